@@ -1,0 +1,28 @@
+#pragma once
+// What every host does before the first frame: register the types content may
+// name, open the content folder and the preference store, seed the random
+// generator and install the engine services into the frame loop.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace App {
+
+struct Setup {
+  std::filesystem::path content = "content";
+  std::filesystem::path dataDir;  // empty: the user's data folder
+  uint64_t seed = 1;
+};
+
+// Registers every reflected type of every module. Safe to call again.
+void RegisterTypes();
+
+// Returns the problems that stop the game from starting (each one line).
+std::vector<std::string> Start(const Setup& setup);
+
+// The content folder when none is given: ./content, else the one installed
+// beside the program's source tree.
+std::filesystem::path DefaultContent();
+
+}  // namespace App

@@ -1,0 +1,342 @@
+#include "headless/runner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app.h"
+#include "engine/content.h"
+#include "engine/log.h"
+#include "engine/time.h"
+#include "engine/trace.h"
+#include "engine/world.h"
+#include "headless/screen_points.h"
+#include "headless/script.h"
+#include "input/input.h"
+#include "prefs/prefs.h"
+
+namespace Headless {
+
+using Engine::Vector2;
+using nlohmann::json;
+
+namespace {
+
+// Writes trace lines and keeps them for the script's conditions.
+class TraceRecorder {
+ public:
+  explicit TraceRecorder(const std::filesystem::path& file) {
+    if (!file.empty()) out_.open(file, std::ios::trunc);
+  }
+  bool ok() const { return !out_.is_open() || out_.good(); }
+  void Record(std::string_view event, const json& fields) {
+    json line = {{"frame", Engine::Time::frameCount}, {"time", Engine::Time::time}, {"event", event}};
+    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    if (out_.is_open()) out_ << line.dump() << '\n';
+    history_.push_back(std::move(line));
+  }
+  const std::vector<json>& history() const { return history_; }
+  void Flush() {
+    if (out_.is_open()) out_.flush();
+  }
+
+ private:
+  std::ofstream out_;
+  std::vector<json> history_;
+};
+
+std::string FieldText(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+
+// "FIELD=VALUE" words match events whose field reads as VALUE.
+bool Matches(const json& line, const std::string& event, const std::vector<std::string>& filters) {
+  if (line["event"] != event) return false;
+  for (const auto& f : filters) {
+    size_t eq = f.find('=');
+    if (eq == std::string::npos) return false;
+    auto it = line.find(f.substr(0, eq));
+    if (it == line.end() || FieldText(*it) != f.substr(eq + 1)) return false;
+  }
+  return true;
+}
+
+class ScriptExecutor {
+ public:
+  ScriptExecutor(std::vector<Command> commands, const TraceRecorder& trace)
+      : commands_(std::move(commands)), trace_(trace) {}
+
+  bool done() const { return next_ >= commands_.size() && !action_; }
+  const std::string& failure() const { return failure_; }
+
+  // Runs commands until one needs frames to pass. False when one failed.
+  bool BeforeFrame() {
+    if (action_ && !StepAction()) return false;
+    while (!action_ && next_ < commands_.size()) {
+      const Command& c = commands_[next_++];
+      if (!Start(c)) return false;
+    }
+    return true;
+  }
+
+ private:
+  // A command that spans frames: it is stepped once before each frame.
+  struct Action {
+    const Command* command;
+    int frame = 0;
+    double until = 0;
+    Vector2 from;
+  };
+
+  bool Fail(const Command& c, const std::string& why) {
+    failure_ = "script line " + std::to_string(c.line) + ": " + why;
+    return false;
+  }
+
+  bool Start(const Command& c) {
+    using Engine::Input;
+    switch (c.kind) {
+      case CommandKind::Wait:
+        action_ = Action{&c, 0, Engine::Time::unscaledTimeAsDouble + c.numbers[0], {}};
+        return StepAction();
+      case CommandKind::TouchDown: Input::PointerDown({c.numbers[0], c.numbers[1]}); return true;
+      case CommandKind::TouchMove: Input::PointerMove({c.numbers[0], c.numbers[1]}); return true;
+      case CommandKind::TouchUp: Input::PointerUp({c.numbers[0], c.numbers[1]}); return true;
+      case CommandKind::Tap:
+        Input::PointerDown({c.numbers[0], c.numbers[1]});
+        Input::PointerUp({c.numbers[0], c.numbers[1]});
+        return true;
+      case CommandKind::Drag:
+        Input::PointerDown({c.numbers[0], c.numbers[1]});
+        action_ = Action{&c, 0, 0, {c.numbers[0], c.numbers[1]}};
+        return true;
+      case CommandKind::Click: {
+        Engine::GameObject* go = Engine::World::Get().FindByPath(c.target, false);
+        if (!go) return Fail(c, "click: no active object at \"" + c.target + "\"");
+        auto centre = ButtonCentre(go);
+        if (!centre) return Fail(c, "click: \"" + c.target + "\" is not a button on screen");
+        Input::PointerDown(*centre);
+        Input::PointerUp(*centre);
+        return true;
+      }
+      case CommandKind::Key:
+        Input::KeyDown(c.target);
+        Input::KeyUp(c.target);
+        return true;
+      case CommandKind::AimAt:
+        if (!Engine::Input::GetMouseButton(0)) Input::PointerDown(Input::mousePosition());
+        action_ = Action{&c, 0, 0, Input::mousePosition()};
+        return true;
+      case CommandKind::WaitUntil:
+        action_ = Action{&c, 0, 0, {}};
+        return StepAction();
+      case CommandKind::Expect: {
+        std::string detail;
+        if (!Holds(c.condition, detail)) return Fail(c, "expect " + c.condition.text + " failed: " + detail);
+        return true;
+      }
+    }
+    return true;
+  }
+
+  bool StepAction() {
+    Action& a = *action_;
+    const Command& c = *a.command;
+    using Engine::Input;
+    switch (c.kind) {
+      case CommandKind::Wait:
+        if (c.seconds ? Engine::Time::unscaledTimeAsDouble + 1e-9 >= a.until : a.frame >= int(c.numbers[0])) {
+          action_.reset();
+        }
+        break;
+      case CommandKind::Drag: {
+        int frames = std::max(1, int(c.numbers[4]));
+        float t = float(a.frame + 1) / float(frames);
+        Vector2 to{c.numbers[2], c.numbers[3]};
+        Vector2 p = Vector2::Lerp(a.from, to, t);
+        if (a.frame + 1 >= frames) {
+          Input::PointerMove(to);
+          Input::PointerUp(to);
+          action_.reset();
+        } else {
+          Input::PointerMove(p);
+        }
+        break;
+      }
+      case CommandKind::AimAt: {
+        Engine::GameObject* go = Engine::World::Get().Find(c.target);
+        if (!go) return Fail(c, "aim-at: no active object named \"" + c.target + "\"");
+        auto target = ScreenPointOf(go);
+        if (!target) return Fail(c, "aim-at: \"" + c.target + "\" is not in front of the main camera");
+        int frames = std::max(1, int(c.numbers[0]));
+        float t = float(a.frame + 1) / float(frames);
+        Input::PointerMove(Vector2::Lerp(a.from, *target, t));
+        if (a.frame + 1 >= frames) action_.reset();
+        break;
+      }
+      case CommandKind::WaitUntil: {
+        std::string detail;
+        if (Holds(c.condition, detail)) {
+          action_.reset();
+        } else if (a.frame >= c.within) {
+          return Fail(c, "wait-until " + c.condition.text + ": not true within " + std::to_string(c.within) +
+                             " frames (" + detail + ")");
+        }
+        break;
+      }
+      default: action_.reset(); break;
+    }
+    if (action_) ++action_->frame;
+    return true;
+  }
+
+  bool Holds(const Condition& c, std::string& detail) const {
+    const auto& a = c.args;
+    if (c.kind == "scene") {
+      std::string now = Engine::Scenes::ActiveSceneName();
+      detail = "the scene is \"" + now + "\"";
+      return now == a[0];
+    }
+    if (c.kind == "state") {
+      std::string now = LastField("state", "value");
+      detail = "the state is \"" + now + "\"";
+      return now == a[0];
+    }
+    if (c.kind == "object" || c.kind == "no-object") {
+      bool found = Engine::World::Get().FindByPath(a[0], false) != nullptr;
+      detail = found ? "it exists" : "there is none";
+      return found == (c.kind == "object");
+    }
+    if (c.kind == "pref") return PrefHolds(a, detail);
+    CompareOp op;
+    if (c.kind == "timescale") {
+      ParseCompareOp(a[0], op);
+      detail = "the time scale is " + std::to_string(Engine::Time::timeScale);
+      return Compare(Engine::Time::timeScale, op, std::stof(a[1]));
+    }
+    if (c.kind == "frame") {
+      ParseCompareOp(a[0], op);
+      detail = "the frame is " + std::to_string(Engine::Time::frameCount);
+      return Compare(Engine::Time::frameCount, op, std::stoi(a[1]));
+    }
+    std::vector<std::string> filters(a.begin() + (c.kind == "count" ? 3 : 1), a.end());
+    int n = 0;
+    for (const auto& line : trace_.history()) n += Matches(line, a[0], filters);
+    detail = std::to_string(n) + " matching \"" + a[0] + "\" events";
+    if (c.kind == "seen") return n > 0;
+    ParseCompareOp(a[1], op);
+    return Compare(n, op, std::stoi(a[2]));
+  }
+
+  bool PrefHolds(const std::vector<std::string>& a, std::string& detail) const {
+    const Engine::PrefsStore& store = Engine::Prefs::Store();
+    CompareOp op;
+    ParseCompareOp(a[1], op);
+    for (const auto& e : store.All()) {
+      if (e.key != a[0]) continue;
+      detail = "\"" + a[0] + "\" is " + e.value;
+      try {
+        if (e.type == Engine::PrefType::String) return Compare(e.value, op, a[2]);
+        if (e.type == Engine::PrefType::Int) return Compare(std::stoll(e.value), op, std::stoll(a[2]));
+        return Compare(std::stod(e.value), op, std::stod(a[2]));
+      } catch (const std::exception&) {
+        detail += ", which does not compare with \"" + a[2] + "\"";
+        return false;
+      }
+    }
+    detail = "\"" + a[0] + "\" is not stored";
+    return false;
+  }
+
+  std::string LastField(const std::string& event, const std::string& field) const {
+    const auto& h = trace_.history();
+    for (auto it = h.rbegin(); it != h.rend(); ++it)
+      if ((*it)["event"] == event && it->contains(field)) return FieldText((*it)[field]);
+    return "";
+  }
+
+  std::vector<Command> commands_;
+  const TraceRecorder& trace_;
+  size_t next_ = 0;
+  std::optional<Action> action_;
+  std::string failure_;
+};
+
+bool ReadFile(const std::filesystem::path& file, std::string& text) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::stringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+}  // namespace
+
+int Run(const RunOptions& options) {
+  std::vector<Command> commands;
+  if (!options.script.empty()) {
+    std::string text;
+    if (!ReadFile(options.script, text)) {
+      std::cerr << options.script.generic_string() << ": cannot read the script\n";
+      return 2;
+    }
+    std::vector<ParseError> errors;
+    commands = ParseScript(text, errors);
+    for (const auto& e : errors) std::cerr << options.script.generic_string() << ":" << e.line << ": " << e.message << "\n";
+    if (!errors.empty()) return 2;
+  }
+
+  TraceRecorder trace(options.trace);
+  if (!trace.ok()) {
+    std::cerr << options.trace.generic_string() << ": cannot write the trace\n";
+    return 2;
+  }
+  Engine::Trace::SetListener([&trace](std::string_view event, const json& fields) { trace.Record(event, fields); });
+  int logSink = Engine::Log::AddSink([](Engine::LogLevel level, std::string_view text) {
+    Engine::Trace::Emit("log", {{"level", Engine::LogLevelName(level)}, {"text", std::string(text)}});
+  });
+  auto finish = [&](int status) {
+    Engine::Log::RemoveSink(logSink);
+    Engine::Trace::SetListener({});
+    trace.Flush();
+    return status;
+  };
+
+  auto problems = App::Start({options.content, options.dataDir, options.seed});
+  for (const auto& p : problems) std::cerr << p << "\n";
+  if (!problems.empty()) return finish(2);
+  Engine::Prefs::Store().AddSetListener([](const Engine::PrefEntry& e) {
+    Engine::Trace::Emit("pref", {{"key", e.key}, {"type", Engine::PrefTypeName(e.type)}, {"value", e.value}});
+  });
+
+  // The first scene of the build list wakes before the first frame.
+  Engine::World& world = Engine::World::Get();
+  Engine::ContentErrors errors;
+  auto scenes = Engine::Scenes::BuildList(errors);
+  int scene = scenes.empty() ? -1 : Engine::Content::BuildScene(scenes.front(), errors);
+  if (scene < 0) {
+    std::cerr << errors.Joined();
+    return finish(2);
+  }
+  world.ActivateScene(scene);
+  Engine::Trace::Emit("scene", {{"name", scenes.front()}, {"result", "Success"}});
+
+  ScriptExecutor script(std::move(commands), trace);
+  // With --frames the run lasts that long; otherwise until the script ends.
+  const int frames = options.frames >= 0 ? options.frames : (options.script.empty() ? 600 : -1);
+  for (int frame = 0;; ++frame) {
+    if (frames >= 0 ? frame >= frames : script.done()) break;
+    if (!script.BeforeFrame()) {
+      std::cerr << script.failure() << "\n";
+      Engine::Trace::Emit("log", {{"level", "error"}, {"text", script.failure()}});
+      return finish(1);
+    }
+    Engine::Input::BeginFrame();
+    world.RunFrame(options.dt);
+  }
+  return finish(0);
+}
+
+}  // namespace Headless

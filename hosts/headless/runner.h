@@ -1,0 +1,31 @@
+#pragma once
+// `tarnwick run --headless`: the game without a window, driven by a script
+// or the autoplay bot, writing a trace of what happened.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace Headless {
+
+struct RunOptions {
+  std::filesystem::path content;
+  std::filesystem::path dataDir;  // empty: the user's data folder
+  uint64_t seed = 1;
+  float dt = 1.0f / 60.0f;
+  int frames = -1;  // -1: until the script ends (600 frames without a script)
+  std::filesystem::path script;
+  std::filesystem::path trace;
+  bool autoplay = false;
+  bool autoplayBad = false;
+};
+
+// Exit status: 0 success, 1 an expectation failed (the reason is on stderr),
+// 2 bad arguments, script or content.
+int Run(const RunOptions& options);
+
+}  // namespace Headless

@@ -1,0 +1,89 @@
+#pragma once
+// Multicast callback lists. Subscribers run in subscription order on a
+// snapshot taken when the call starts: one added during a call is not called
+// by it, one removed during a call is still called by it (as a copied list
+// would), so a subscriber may unsubscribe itself or others safely. Invoking
+// allocates nothing.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+using Subscription = uint64_t;
+
+template <class... Args>
+class Event {
+ public:
+  using Handler = std::function<void(Args...)>;
+
+  Subscription Subscribe(Handler handler) {
+    auto entry = std::make_unique<Entry>();
+    entry->id = ++nextId_;
+    entry->handler = std::move(handler);
+    entry->addedAt = serial_;
+    entries_.push_back(std::move(entry));
+    return nextId_;
+  }
+  Subscription operator+=(Handler handler) { return Subscribe(std::move(handler)); }
+
+  void Unsubscribe(Subscription id) {
+    for (auto& e : entries_)
+      if (e->id == id && e->removedAt == kAlive) {
+        e->removedAt = serial_;
+        break;
+      }
+    Compact();
+  }
+  void operator-=(Subscription id) { Unsubscribe(id); }
+  void Clear() {
+    for (auto& e : entries_)
+      if (e->removedAt == kAlive) e->removedAt = serial_;
+    Compact();
+  }
+
+  bool HasSubscribers() const {
+    for (auto& e : entries_)
+      if (e->removedAt == kAlive) return true;
+    return false;
+  }
+  size_t Count() const {
+    size_t n = 0;
+    for (auto& e : entries_) n += e->removedAt == kAlive;
+    return n;
+  }
+
+  void Invoke(Args... args) {
+    const uint64_t callSerial = ++serial_;
+    const size_t count = entries_.size();
+    ++depth_;
+    for (size_t i = 0; i < count; ++i) {
+      Entry* e = entries_[i].get();  // entries are stable; the vector may grow
+      bool inSnapshot = e->addedAt < callSerial && (e->removedAt == kAlive || e->removedAt >= callSerial);
+      if (inSnapshot) e->handler(args...);
+    }
+    --depth_;
+    Compact();
+  }
+  void operator()(Args... args) { Invoke(args...); }
+
+ private:
+  static constexpr uint64_t kAlive = UINT64_MAX;
+  struct Entry {
+    Subscription id = 0;
+    Handler handler;
+    uint64_t addedAt = 0;
+    uint64_t removedAt = kAlive;
+  };
+  void Compact() {
+    if (depth_ == 0) std::erase_if(entries_, [](const auto& e) { return e->removedAt != kAlive; });
+  }
+
+  std::vector<std::unique_ptr<Entry>> entries_;
+  uint64_t nextId_ = 0;
+  uint64_t serial_ = 0;
+  int depth_ = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,214 @@
+#include "engine/object.h"
+
+#include "engine/log.h"
+#include "engine/reflect.h"
+#include "engine/world.h"
+
+namespace Engine {
+
+namespace {
+uint64_t NextInstanceId() {
+  static uint64_t next = 1;
+  return next++;
+}
+}  // namespace
+
+Object::Object() : instanceId_(NextInstanceId()), life_(std::make_shared<ObjectLife>()) { life_->object = this; }
+
+Object::~Object() { life_->object = nullptr; }
+
+// --- Component / Behaviour ---------------------------------------------------
+
+Transform* Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::tag() const { return gameObject_->tag(); }
+bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+
+void Behaviour::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (gameObject()) World::Get().OnEnabledChanged(this);
+}
+
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject() && gameObject()->activeInHierarchy(); }
+
+RoutineHandle Behaviour::StartCoroutine(Routine routine) {
+  if (!gameObject() || !gameObject()->activeInHierarchy() || gameObject()->isTemplate()) {
+    Log::Warning("routine not started: \"" + name() + "\" is inactive");
+    return 0;
+  }
+  return Routines::Start(this, std::move(routine));
+}
+
+void Behaviour::StopCoroutine(RoutineHandle handle) { Routines::Stop(handle); }
+void Behaviour::StopAllCoroutines() { Routines::StopAll(this); }
+
+// --- Transform ---------------------------------------------------------------
+
+const TypeInfo& Transform::type() const {
+  static const TypeInfo info = MakeTypeInfo<Transform>("Transform", nullptr);
+  return info;
+}
+
+Vector3 Transform::position() const {
+  return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 p) {
+  localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion q) {
+  localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
+}
+
+Vector3 Transform::lossyScale() const {
+  Vector3 s = localScale_;
+  for (const Transform* p = parent_; p; p = p->parent_) s = Vector3::Scale(s, p->localScale_);
+  return s;
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+void Transform::Translate(Vector3 delta, Space space) {
+  SetPosition(position() + (space == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(Vector3 eulers, Space space) {
+  Quaternion r = Quaternion::Euler(eulers);
+  if (space == Space::Self)
+    localRotation_ = (localRotation_ * r).normalized();
+  else
+    SetRotation(r * rotation());
+}
+
+void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
+  Vector3 d = worldPosition - position();
+  if (d.sqrMagnitude() > 1e-12f) SetRotation(Quaternion::LookRotation(d, worldUp));
+}
+
+Transform* Transform::root() const {
+  const Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return const_cast<Transform*>(t);
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
+  Vector3 worldPos = position();
+  Quaternion worldRot = rotation();
+  Vector3 worldScale = lossyScale();
+  GameObject* go = gameObject();
+  bool wasActive = go->activeInHierarchy();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) {
+    parent_->children_.push_back(this);
+    // A child lives in its parent's scene.
+    int scene = parent_->gameObject()->scene_;
+    std::vector<Transform*> stack{this};
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      t->gameObject()->scene_ = scene;
+      stack.insert(stack.end(), t->children_.begin(), t->children_.end());
+    }
+  }
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+    auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+    localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+  }
+  World::Get().OnActiveChanged(go, wasActive);
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  const auto& siblings = parent_->children_;
+  for (size_t i = 0; i < siblings.size(); ++i)
+    if (siblings[i] == this) return int(i);
+  return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  std::erase(siblings, this);
+  index = std::clamp(index, 0, int(siblings.size()));
+  siblings.insert(siblings.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+  if (parent_) SetSiblingIndex(int(parent_->children_.size()));
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == ancestor) return true;
+  return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty()) continue;
+    const Transform* next = nullptr;
+    for (Transform* child : at->children_)
+      if (child->gameObject()->name() == part) {
+        next = child;
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+  }
+  return const_cast<Transform*>(at);
+}
+
+std::string Transform::Path() const {
+  std::string path = gameObject()->name();
+  for (const Transform* p = parent_; p; p = p->parent_) path = p->gameObject()->name() + "/" + path;
+  return path;
+}
+
+// --- GameObject --------------------------------------------------------------
+
+const TypeInfo& GameObject::type() const {
+  static const TypeInfo info = MakeTypeInfo<GameObject>("GameObject", nullptr);
+  return info;
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = transform_; t; t = t->parent())
+    if (!t->gameObject()->activeSelf_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  bool was = activeInHierarchy();
+  activeSelf_ = active;
+  World::Get().OnActiveChanged(this, was);
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) {
+  if (!type.create || !type.isComponent) return nullptr;
+  std::unique_ptr<Object> made = type.create();
+  return Attach(std::unique_ptr<Component>(static_cast<Component*>(made.release())));
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component) {
+  return World::Get().AddComponent(this, std::move(component));
+}
+
+}  // namespace Engine

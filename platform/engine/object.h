@@ -1,0 +1,329 @@
+#pragma once
+// The object model: objects with names, tags, layers and an active flag, a
+// transform hierarchy, and the components they carry. Scenes own objects,
+// objects own components; references between them that designers make are
+// weak (`Ref<T>`) and read empty once the target is destroyed.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/routine.h"
+
+namespace Engine {
+
+class Object;
+class GameObject;
+class Component;
+class Transform;
+class Collider;
+struct Collision;
+struct TypeInfo;
+
+// Shared by an object and every Ref to it; cleared when the object goes.
+struct ObjectLife {
+  Object* object = nullptr;
+};
+
+// Anything a designer reference can point at: objects, components, assets.
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  uint64_t instanceId() const { return instanceId_; }
+  const std::shared_ptr<ObjectLife>& life() const { return life_; }
+  // The reflected type, for content loading, copying and error messages.
+  virtual const TypeInfo& type() const = 0;
+
+ private:
+  std::string name_;
+  uint64_t instanceId_;
+  std::shared_ptr<ObjectLife> life_;
+};
+
+// A weak reference. Reads as empty once the target has been destroyed, so
+// "the object no longer exists" is a plain test: `if (!ref) ...`.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* target) { Reset(target); }
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  Ref(const Ref<U>& other) {
+    Reset(other.get());
+  }
+
+  T* get() const { return life_ && life_->object ? ptr_ : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+  bool operator==(const T* p) const { return get() == p; }
+  void Reset(T* target = nullptr) {
+    ptr_ = target;
+    life_ = target ? static_cast<const Object*>(target)->life() : nullptr;
+  }
+
+ private:
+  T* ptr_ = nullptr;
+  std::shared_ptr<ObjectLife> life_;
+};
+
+class Component : public Object {
+ public:
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view tag) const;
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+
+  virtual bool IsBehaviour() const { return false; }
+  template <class V>
+  void Reflect(V&) {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* gameObject_ = nullptr;
+};
+
+// A component that can be switched on and off and receives the frame calls.
+class Behaviour : public Component {
+ public:
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  bool IsBehaviour() const override { return true; }
+  template <class V>
+  void Reflect(V& v) {
+    v("enabled", enabled_);
+  }
+
+  // Routines run on this behaviour and stop when its object is destroyed or
+  // deactivated. The routine runs at once up to its first wait.
+  RoutineHandle StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineHandle handle);
+  void StopAllCoroutines();
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // Contacts, delivered to behaviours on both objects after a physics step.
+  virtual void OnTriggerEnter(Collider* other) {}
+  virtual void OnTriggerStay(Collider* other) {}
+  virtual void OnTriggerExit(Collider* other) {}
+  virtual void OnCollisionEnter(const Collision& collision) {}
+  virtual void OnCollisionExit(const Collision& collision) {}
+
+ private:
+  friend class World;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+};
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+ public:
+  const TypeInfo& type() const override;
+  template <class V>
+  void Reflect(V&) {}
+
+  Vector3 position() const;
+  void SetPosition(Vector3 p);
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  Quaternion rotation() const;
+  void SetRotation(Quaternion q);
+  Quaternion localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  Vector3 lossyScale() const;
+
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+  void SetForward(Vector3 f) { SetRotation(Quaternion::LookRotation(f)); }
+
+  Matrix4x4 localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+  Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+  Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+  Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
+  Vector3 TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
+
+  void Translate(Vector3 delta, Space space = Space::Self);
+  void Rotate(Vector3 eulers, Space space = Space::Self);
+  void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::up());
+  void LookAt(const Transform* target, Vector3 worldUp = Vector3::up()) { LookAt(target->position(), worldUp); }
+
+  Transform* parent() const { return parent_; }
+  Transform* root() const;
+  // With worldPositionStays the object keeps its world pose; otherwise its
+  // local pose, so it moves with the new parent.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return int(children_.size()); }
+  Transform* GetChild(int index) const { return children_.at(size_t(index)); }
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform* ancestor) const;
+  // A descendant by a path of names separated by "/", e.g. "Hips/Spine/Head".
+  Transform* Find(std::string_view path) const;
+  // The path of names from the root down to this transform.
+  std::string Path() const;
+
+ private:
+  friend class World;
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one();
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+class GameObject final : public Object {
+ public:
+  const TypeInfo& type() const override;
+
+  Transform* transform() const { return transform_; }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+  template <class V>
+  void Reflect(V&) {}
+  // A prefab template: content that is copied, never run.
+  bool isTemplate() const { return isTemplate_; }
+  int scene() const { return scene_; }
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  template <class T>
+  T* AddComponent();
+  Component* AddComponent(const TypeInfo& type);
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // Depth first, this object first.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // This object, then its parents upwards.
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+
+ private:
+  friend class World;
+  friend class Transform;
+  GameObject() = default;
+  Component* Attach(std::unique_ptr<Component> component);
+
+  Transform* transform_ = nullptr;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool isTemplate_ = false;
+  bool destroyQueued_ = false;
+  bool staging_ = false;  // being built by a copy: no lifecycle yet
+  int scene_ = 0;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// --- template definitions ---------------------------------------------------
+
+template <class T>
+T* GameObject::AddComponent() {
+  return static_cast<T*>(Attach(std::make_unique<T>()));
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (Transform* child : transform_->children())
+    if (auto* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  if (!includeInactive && !activeInHierarchy()) return out;
+  for (auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (Transform* child : transform_->children()) {
+    auto more = child->gameObject()->GetComponentsInChildren<T>(includeInactive);
+    out.insert(out.end(), more.begin(), more.end());
+  }
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent(bool includeInactive) const {
+  for (const Transform* t = transform_; t; t = t->parent()) {
+    const GameObject* go = t->gameObject();
+    if (!includeInactive && !go->activeInHierarchy()) continue;
+    if (auto* c = go->GetComponent<T>()) return c;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+  return gameObject_->GetComponentInParent<T>(includeInactive);
+}
+
+}  // namespace Engine

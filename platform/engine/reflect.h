@@ -1,0 +1,445 @@
+#pragma once
+// Reflection: every component, asset and designer record lists its fields
+// once, in a member template `Reflect(V& v)` that calls `v("Name", field)`
+// for each field (and first its base's Reflect). That one list loads the type
+// from JSON, copies it for Instantiate and names its fields in content errors.
+//
+//   class Mover : public Engine::Behaviour {
+//     TW_REFLECT(Mover, Engine::Behaviour)
+//    public:
+//     template <class V> void Reflect(V& v) {
+//       Behaviour::Reflect(v);
+//       v("Speed", Speed);
+//       v("_target", _target);
+//     }
+//     float Speed = 1;
+//    private:
+//     Engine::Ref<Engine::Transform> _target;
+//   };
+//
+// Types that content names must also be registered once: Types::Register<Mover>().
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/enum.h"
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace Engine {
+
+using Json = nlohmann::json;
+
+// Where a load is in its file, the errors found so far, and how references
+// are looked up. Loading goes on after an error so that one pass reports
+// every problem of a file.
+class LoadContext {
+ public:
+  explicit LoadContext(std::string file) : file_(std::move(file)) {}
+  virtual ~LoadContext() = default;
+
+  const std::string& file() const { return file_; }
+  void Push(std::string_view key);
+  void Push(size_t index);
+  void Pop() { path_.pop_back(); }
+  // For loads that happen after the walk that found them.
+  std::vector<std::string> SavePath() const { return path_; }
+  void RestorePath(std::vector<std::string> path) { path_ = std::move(path); }
+  // "$.objects[2].components[0].fields.Speed"
+  std::string Path() const;
+  // Records "FILE: PATH: expected ..." (the message says what was expected).
+  void Error(std::string_view expected);
+  const std::vector<std::string>& errors() const { return errors_; }
+  bool ok() const { return errors_.empty(); }
+  void AddErrors(const std::vector<std::string>& more) { errors_.insert(errors_.end(), more.begin(), more.end()); }
+
+  // A reference text: "#id", "#id/Child/Path" or an asset path. Returns the
+  // target or null with the reason in `why`.
+  virtual Object* Resolve(std::string_view ref, std::string& why) = 0;
+
+ private:
+  std::string file_;
+  std::vector<std::string> path_;
+  std::vector<std::string> errors_;
+};
+
+// Maps the originals of an Instantiate to their copies.
+struct CopyContext {
+  std::unordered_map<const Object*, Object*> remap;
+  template <class T>
+  T* Map(T* original) const {
+    auto it = remap.find(original);
+    return it == remap.end() ? original : dynamic_cast<T*>(it->second);
+  }
+};
+
+struct TypeInfo {
+  std::string name;
+  const TypeInfo* base = nullptr;
+  bool isComponent = false;
+  std::unique_ptr<Object> (*create)() = nullptr;  // null for abstract types
+  void (*load)(Object& target, const Json& fields, LoadContext& ctx) = nullptr;
+  void (*copy)(Object& dst, const Object& src, CopyContext& ctx) = nullptr;
+  std::vector<std::string> (*fieldNames)() = nullptr;
+  bool IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+      if (t == &other) return true;
+    return false;
+  }
+};
+
+namespace Types {
+void Add(const TypeInfo& info);
+const TypeInfo* Find(std::string_view name);
+std::vector<const TypeInfo*> All();
+template <class T>
+void Register() {
+  Add(T::StaticType());
+}
+}  // namespace Types
+
+// --- field traits ------------------------------------------------------------
+
+template <class T>
+struct FieldTraits;
+
+template <class T>
+concept Reflectable = requires(T& t, int& v) { t.template Reflect<int>(v); };
+
+namespace Detail {
+bool LoadBool(const Json& j, bool& out, LoadContext& ctx);
+bool LoadInt(const Json& j, long long& out, long long lo, long long hi, LoadContext& ctx);
+bool LoadFloat(const Json& j, double& out, LoadContext& ctx);
+bool LoadString(const Json& j, std::string& out, LoadContext& ctx);
+bool LoadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, size_t& count, LoadContext& ctx,
+                std::string_view what);
+bool LoadEnumName(const Json& j, std::string& out, LoadContext& ctx);
+bool IsNull(const Json& j);
+bool IsArray(const Json& j, LoadContext& ctx);
+bool IsObject(const Json& j, LoadContext& ctx);
+size_t ArraySize(const Json& j);
+const Json& ArrayAt(const Json& j, size_t i);
+std::vector<std::string> ObjectKeys(const Json& j);
+const Json* ObjectFind(const Json& j, std::string_view key);
+void ExpectRef(LoadContext& ctx, std::string_view typeName, std::string_view why);
+// Resolves a designer reference to the object a Ref<T> should hold.
+Object* ResolveRef(const Json& j, LoadContext& ctx, bool& isNull);
+GameObject* AsGameObject(Object* o);
+}  // namespace Detail
+
+template <>
+struct FieldTraits<bool> {
+  static void Load(const Json& j, bool& v, LoadContext& ctx) { Detail::LoadBool(j, v, ctx); }
+};
+
+template <class T>
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+struct FieldTraits<T> {
+  static void Load(const Json& j, T& v, LoadContext& ctx) {
+    long long x;
+    if (Detail::LoadInt(j, x, (long long)std::numeric_limits<T>::min(), (long long)std::numeric_limits<T>::max(), ctx))
+      v = T(x);
+  }
+};
+
+template <class T>
+  requires std::is_floating_point_v<T>
+struct FieldTraits<T> {
+  static void Load(const Json& j, T& v, LoadContext& ctx) {
+    double x;
+    if (Detail::LoadFloat(j, x, ctx)) v = T(x);
+  }
+};
+
+template <>
+struct FieldTraits<std::string> {
+  static void Load(const Json& j, std::string& v, LoadContext& ctx) { Detail::LoadString(j, v, ctx); }
+};
+
+template <NamedEnum E>
+struct FieldTraits<E> {
+  static void Load(const Json& j, E& v, LoadContext& ctx) {
+    std::string name;
+    if (!Detail::LoadEnumName(j, name, ctx)) return;
+    if (auto parsed = EnumParse<E>(name))
+      v = *parsed;
+    else
+      ctx.Error("one of " + EnumNameList<E>() + ", not \"" + name + "\"");
+  }
+};
+
+template <>
+struct FieldTraits<Vector2> {
+  static void Load(const Json& j, Vector2& v, LoadContext& ctx);
+};
+template <>
+struct FieldTraits<Vector2Int> {
+  static void Load(const Json& j, Vector2Int& v, LoadContext& ctx);
+};
+template <>
+struct FieldTraits<Vector3> {
+  static void Load(const Json& j, Vector3& v, LoadContext& ctx);
+};
+template <>
+struct FieldTraits<Vector4> {
+  static void Load(const Json& j, Vector4& v, LoadContext& ctx);
+};
+template <>
+struct FieldTraits<Quaternion> {  // [x, y, z] Euler degrees or [x, y, z, w]
+  static void Load(const Json& j, Quaternion& v, LoadContext& ctx);
+};
+template <>
+struct FieldTraits<Color> {  // [r, g, b(, a)] or "#RRGGBB(AA)"
+  static void Load(const Json& j, Color& v, LoadContext& ctx);
+};
+template <>
+struct FieldTraits<Rect> {  // [x, y, width, height]
+  static void Load(const Json& j, Rect& v, LoadContext& ctx);
+};
+
+template <class T>
+struct FieldTraits<Ref<T>> {
+  static void Load(const Json& j, Ref<T>& v, LoadContext& ctx) {
+    bool isNull = false;
+    Object* target = Detail::ResolveRef(j, ctx, isNull);
+    if (isNull) {
+      v.Reset();
+      return;
+    }
+    if (!target) return;
+    T* typed = Convert(target);
+    if (!typed) {
+      Detail::ExpectRef(ctx, TypeName(), "\"" + target->name() + "\" is a " + target->type().name);
+      return;
+    }
+    v.Reset(typed);
+  }
+  static void Copy(Ref<T>& dst, const Ref<T>& src, CopyContext& ctx) { dst.Reset(ctx.Map(src.get())); }
+
+ private:
+  static T* Convert(Object* target) {
+    if constexpr (std::is_same_v<T, GameObject>) {
+      return Detail::AsGameObject(target);
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+      if (auto* t = dynamic_cast<T*>(target)) return t;
+      GameObject* go = Detail::AsGameObject(target);
+      return go ? go->GetComponent<T>() : nullptr;
+    } else {
+      return dynamic_cast<T*>(target);
+    }
+  }
+  static std::string TypeName() {
+    if constexpr (requires { T::StaticType(); })
+      return T::StaticType().name;
+    else
+      return "object";
+  }
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+  static void Load(const Json& j, std::vector<T>& v, LoadContext& ctx) {
+    if (!Detail::IsArray(j, ctx)) return;
+    size_t n = Detail::ArraySize(j);
+    v.clear();
+    v.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      ctx.Push(i);
+      FieldTraits<T>::Load(Detail::ArrayAt(j, i), v[i], ctx);
+      ctx.Pop();
+    }
+  }
+  static void Copy(std::vector<T>& dst, const std::vector<T>& src, CopyContext& ctx);
+};
+
+// Maps keyed by enumeration names, strings or integers written as text.
+template <class K, class V>
+struct FieldTraits<std::map<K, V>> {
+  static void Load(const Json& j, std::map<K, V>& m, LoadContext& ctx) {
+    if (!Detail::IsObject(j, ctx)) return;
+    m.clear();
+    for (const std::string& key : Detail::ObjectKeys(j)) {
+      ctx.Push(key);
+      K k{};
+      if (ParseKey(key, k, ctx)) FieldTraits<V>::Load(*Detail::ObjectFind(j, key), m[k], ctx);
+      ctx.Pop();
+    }
+  }
+  static void Copy(std::map<K, V>& dst, const std::map<K, V>& src, CopyContext& ctx);
+
+ private:
+  static bool ParseKey(const std::string& key, K& k, LoadContext& ctx) {
+    if constexpr (std::is_same_v<K, std::string>) {
+      k = key;
+      return true;
+    } else if constexpr (NamedEnum<K>) {
+      if (auto parsed = EnumParse<K>(key)) {
+        k = *parsed;
+        return true;
+      }
+      ctx.Error("a key that is one of " + EnumNameList<K>());
+      return false;
+    } else {
+      static_assert(std::is_integral_v<K>, "map keys are enumerations, strings or integers");
+      try {
+        size_t used = 0;
+        long long x = std::stoll(key, &used);
+        if (used == key.size()) {
+          k = K(x);
+          return true;
+        }
+      } catch (...) {
+      }
+      ctx.Error("an integer key");
+      return false;
+    }
+  }
+};
+
+// --- visitors ----------------------------------------------------------------
+
+class LoadVisitor {
+ public:
+  LoadVisitor(const Json& fields, LoadContext& ctx) : fields_(fields), ctx_(ctx) {}
+  template <class F>
+  void operator()(const char* name, F& field) {
+    seen_.push_back(name);
+    if (const Json* value = Detail::ObjectFind(fields_, name)) {
+      ctx_.Push(name);
+      FieldTraits<F>::Load(*value, field, ctx_);
+      ctx_.Pop();
+    }
+  }
+  // Every key that no field took is an error naming the fields there are.
+  void ReportUnknown(std::string_view typeName);
+
+ private:
+  const Json& fields_;
+  LoadContext& ctx_;
+  std::vector<std::string> seen_;
+};
+
+class CopyVisitor {
+ public:
+  // `dst` and `src` are the same most-derived type, so a field's offset in
+  // one is its offset in the other.
+  CopyVisitor(void* dst, const void* src, CopyContext& ctx)
+      : dst_(static_cast<char*>(dst)), src_(static_cast<const char*>(src)), ctx_(ctx) {}
+  template <class F>
+  void operator()(const char*, F& field) {
+    const F& from = *reinterpret_cast<const F*>(src_ + (reinterpret_cast<char*>(&field) - dst_));
+    CopyField(field, from, ctx_);
+  }
+
+  template <class F>
+  static void CopyField(F& dst, const F& src, CopyContext& ctx) {
+    if constexpr (requires { FieldTraits<F>::Copy(dst, src, ctx); })
+      FieldTraits<F>::Copy(dst, src, ctx);
+    else
+      dst = src;
+  }
+
+ private:
+  char* dst_;
+  const char* src_;
+  CopyContext& ctx_;
+};
+
+class NameVisitor {
+ public:
+  template <class F>
+  void operator()(const char* name, F&) {
+    names.emplace_back(name);
+  }
+  std::vector<std::string> names;
+};
+
+// Designer records (plain structs with a Reflect member) load from JSON objects.
+template <Reflectable T>
+struct FieldTraits<T> {
+  static void Load(const Json& j, T& v, LoadContext& ctx) {
+    if (!Detail::IsObject(j, ctx)) return;
+    LoadVisitor visitor(j, ctx);
+    v.Reflect(visitor);
+    visitor.ReportUnknown("record");
+  }
+  static void Copy(T& dst, const T& src, CopyContext& ctx) {
+    CopyVisitor visitor(&dst, &src, ctx);
+    dst.Reflect(visitor);
+  }
+};
+
+template <class T>
+void FieldTraits<std::vector<T>>::Copy(std::vector<T>& dst, const std::vector<T>& src, CopyContext& ctx) {
+  dst.resize(src.size());
+  for (size_t i = 0; i < src.size(); ++i) CopyVisitor::CopyField(dst[i], src[i], ctx);
+}
+
+template <class K, class V>
+void FieldTraits<std::map<K, V>>::Copy(std::map<K, V>& dst, const std::map<K, V>& src, CopyContext& ctx) {
+  dst.clear();
+  for (const auto& [k, v] : src) CopyVisitor::CopyField(dst[k], v, ctx);
+}
+
+// --- type info ---------------------------------------------------------------
+
+template <class T>
+TypeInfo MakeTypeInfo(const char* name, const TypeInfo* base) {
+  TypeInfo info;
+  info.name = name;
+  info.base = base;
+  info.isComponent = std::is_base_of_v<Component, T>;
+  if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+    info.create = []() -> std::unique_ptr<Object> { return std::make_unique<T>(); };
+  info.load = [](Object& target, const Json& fields, LoadContext& ctx) {
+    LoadVisitor visitor(fields, ctx);
+    static_cast<T&>(target).Reflect(visitor);
+    visitor.ReportUnknown(target.type().name);
+  };
+  info.copy = [](Object& dst, const Object& src, CopyContext& ctx) {
+    T& d = static_cast<T&>(dst);
+    CopyVisitor visitor(&d, &static_cast<const T&>(src), ctx);
+    d.Reflect(visitor);
+  };
+  info.fieldNames = []() {
+    // Visiting needs an instance; the names do not depend on its state.
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+      NameVisitor visitor;
+      T probe;
+      probe.Reflect(visitor);
+      return visitor.names;
+    } else {
+      return std::vector<std::string>{};
+    }
+  };
+  return info;
+}
+
+}  // namespace Engine
+
+// Declares the reflected type of a class; `Base` is its reflected base class
+// or Engine::Object for a root.
+#define TW_REFLECT(T, Base)                                                          \
+ public:                                                                             \
+  static const ::Engine::TypeInfo& StaticType() {                                    \
+    static const ::Engine::TypeInfo info = ::Engine::MakeTypeInfo<T>(#T, BaseType<Base>()); \
+    return info;                                                                     \
+  }                                                                                  \
+  const ::Engine::TypeInfo& type() const override { return StaticType(); }          \
+                                                                                     \
+ private:                                                                            \
+  template <class B>                                                                 \
+  static const ::Engine::TypeInfo* BaseType() {                                      \
+    if constexpr (requires { B::StaticType(); })                                     \
+      return &B::StaticType();                                                       \
+    else                                                                             \
+      return nullptr;                                                                \
+  }                                                                                  \
+                                                                                     \
+ public:

@@ -1,0 +1,18 @@
+#pragma once
+// The trace: what happened in a run, as events with fields. The game and the
+// engine emit; a host may listen (the headless runner writes JSON lines).
+// Emitting with no listener costs one branch.
+#include <functional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace Engine::Trace {
+
+using Listener = std::function<void(std::string_view event, const nlohmann::json& fields)>;
+
+void SetListener(Listener listener);  // an empty listener stops tracing
+bool Enabled();
+void Emit(std::string_view event, const nlohmann::json& fields);
+
+}  // namespace Engine::Trace

@@ -1,0 +1,124 @@
+#include "input/input.h"
+
+#include <algorithm>
+#include <deque>
+#include <set>
+
+namespace Engine {
+
+namespace {
+enum class EventKind { Down, Move, Up, KeyDown, KeyUp };
+struct RawEvent {
+  EventKind kind;
+  Vector2 position;
+  int button = 0;
+  std::string key;
+};
+
+struct ButtonState {
+  bool held = false, down = false, up = false;
+};
+
+struct InputState {
+  std::deque<RawEvent> queue;
+  ButtonState buttons[3];
+  Vector2 position, lastPosition;
+  std::set<std::string, std::less<>> keysHeld, keysDown, keysUp;
+  bool multiTouch = false;
+};
+
+InputState& S() {
+  static InputState s;
+  return s;
+}
+
+bool IsTransition(const RawEvent& e) { return e.kind != EventKind::Move; }
+
+// The identity of what a transition changes: a button or a key.
+std::string Target(const RawEvent& e) {
+  return e.kind == EventKind::KeyDown || e.kind == EventKind::KeyUp ? "k:" + e.key : "b:" + std::to_string(e.button);
+}
+}  // namespace
+
+bool Input::GetMouseButtonDown(int button) { return button >= 0 && button < 3 && S().buttons[button].down; }
+bool Input::GetMouseButton(int button) { return button >= 0 && button < 3 && S().buttons[button].held; }
+bool Input::GetMouseButtonUp(int button) { return button >= 0 && button < 3 && S().buttons[button].up; }
+Vector2 Input::mousePosition() { return S().position; }
+
+int Input::touchCount() {
+  const ButtonState& b = S().buttons[0];
+  return b.held || b.up ? 1 : 0;
+}
+
+Touch Input::GetTouch(int index) {
+  const auto& s = S();
+  Touch t;
+  t.fingerId = index;
+  t.position = s.position;
+  t.deltaPosition = s.position - s.lastPosition;
+  const ButtonState& b = s.buttons[0];
+  if (b.down)
+    t.phase = TouchPhase::Began;
+  else if (b.up)
+    t.phase = TouchPhase::Ended;
+  else
+    t.phase = t.deltaPosition.sqrMagnitude() > 0.0f ? TouchPhase::Moved : TouchPhase::Stationary;
+  return t;
+}
+
+bool Input::multiTouchEnabled() { return S().multiTouch; }
+void Input::SetMultiTouchEnabled(bool enabled) { S().multiTouch = enabled; }
+
+bool Input::GetKeyDown(std::string_view key) { return S().keysDown.count(key) > 0; }
+bool Input::GetKey(std::string_view key) { return S().keysHeld.count(key) > 0; }
+bool Input::GetKeyUp(std::string_view key) { return S().keysUp.count(key) > 0; }
+
+void Input::PointerDown(Vector2 position, int button) { S().queue.push_back({EventKind::Down, position, button, {}}); }
+void Input::PointerMove(Vector2 position) { S().queue.push_back({EventKind::Move, position, 0, {}}); }
+void Input::PointerUp(Vector2 position, int button) { S().queue.push_back({EventKind::Up, position, button, {}}); }
+void Input::KeyDown(std::string_view key) { S().queue.push_back({EventKind::KeyDown, {}, 0, std::string(key)}); }
+void Input::KeyUp(std::string_view key) { S().queue.push_back({EventKind::KeyUp, {}, 0, std::string(key)}); }
+
+void Input::BeginFrame() {
+  auto& s = S();
+  for (auto& b : s.buttons) b.down = b.up = false;
+  s.keysDown.clear();
+  s.keysUp.clear();
+  s.lastPosition = s.position;
+  // One transition per button or key a frame: a press and release fed
+  // together show as a press this frame and a release the next, as a
+  // finger would.
+  std::set<std::string> changed;
+  while (!s.queue.empty()) {
+    const RawEvent& e = s.queue.front();
+    if (IsTransition(e) && !changed.insert(Target(e)).second) break;
+    switch (e.kind) {
+      case EventKind::Down:
+        s.position = e.position;
+        if (e.button >= 0 && e.button < 3 && !s.buttons[e.button].held) {
+          s.buttons[e.button].held = true;
+          s.buttons[e.button].down = true;
+        }
+        break;
+      case EventKind::Move: s.position = e.position; break;
+      case EventKind::Up:
+        s.position = e.position;
+        if (e.button >= 0 && e.button < 3 && s.buttons[e.button].held) {
+          s.buttons[e.button].held = false;
+          s.buttons[e.button].up = true;
+        }
+        break;
+      case EventKind::KeyDown:
+        if (s.keysHeld.insert(e.key).second) s.keysDown.insert(e.key);
+        break;
+      case EventKind::KeyUp:
+        if (s.keysHeld.erase(e.key)) s.keysUp.insert(e.key);
+        break;
+    }
+    s.queue.pop_front();
+  }
+}
+
+void Input::Reset() { S() = InputState{}; }
+
+}  // namespace Engine

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content.h"
+#include "engine/world.h"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+enum class Mood { Calm, Angry };
+TW_ENUM(Mood, Calm, Angry)
+
+struct Waypoint {
+  template <class V>
+  void Reflect(V& v) {
+    v("Point", Point);
+    v("Wait", Wait);
+  }
+  Vector3 Point;
+  float Wait = 0;
+};
+
+class Guard : public Behaviour {
+  TW_REFLECT(Guard, Behaviour)
+ public:
+  template <class V>
+  void Reflect(V& v) {
+    Behaviour::Reflect(v);
+    v("Speed", Speed);
+    v("Mood", Mood_);
+    v("Head", Head);
+    v("Buddy", Buddy);
+    v("Path", Path);
+  }
+  float Speed = 1;
+  Mood Mood_ = Mood::Calm;
+  Ref<Transform> Head;
+  Ref<Guard> Buddy;
+  std::vector<Waypoint> Path;
+};
+
+class Tuning : public Asset {
+  TW_REFLECT(Tuning, Asset)
+ public:
+  template <class V>
+  void Reflect(V& v) {
+    v("Limit", Limit);
+    v("Spawn", Spawn);
+  }
+  int Limit = 0;
+  Ref<GameObject> Spawn;
+};
+
+class ContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World::Get().Reset();
+    Types::Register<Guard>();
+    Types::Register<Tuning>();
+    root = fs::temp_directory_path() / ("tw-content-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    Write("Resources/Engine/TagsAndLayers.json",
+          R"({"type": "TagsAndLayers", "fields": {"Tags": ["Enemy"], "Layers": {"8": "Enemy"}}})");
+    Write("prefabs/Guard.json", R"({"root": {"name": "Guard", "tag": "Enemy", "layer": "Enemy",
+      "components": [{"type": "Guard", "fields": {"Speed": 2, "Head": "#head"}}],
+      "children": [{"id": "head", "name": "Head", "position": [0, 1.7, 0]}]}})");
+    Write("Resources/Core/Tuning.json", R"({"type": "Tuning", "fields": {"Limit": 3, "Spawn": "prefabs/Guard"}})");
+    Write("scenes/build.json", R"({"scenes": ["Main"]})");
+    Write("scenes/Main.json", R"({"objects": [
+      {"id": "a", "prefab": "prefabs/Guard", "name": "A", "position": [5, 0, 0],
+       "overrides": {"Guard": {"Mood": "Angry", "Buddy": "#b"}}},
+      {"id": "b", "prefab": "prefabs/Guard", "name": "B",
+       "overrides": {"Guard": {"Path": [{"Point": [1, 0, 0], "Wait": 0.5}]}}}]})");
+    Content::SetRoot(root);
+  }
+  void TearDown() override {
+    Content::ClearCache();
+    World::Get().Reset();
+    fs::remove_all(root);
+  }
+  void Write(const std::string& rel, const std::string& text) {
+    fs::create_directories((root / rel).parent_path());
+    std::ofstream(root / rel) << text;
+  }
+  fs::path root;
+};
+}  // namespace
+
+TEST_F(ContentTest, SceneWithPrefabInstancesOverridesAndReferences) {
+  ContentErrors errors;
+  ASSERT_TRUE(Scenes::Load("Main", errors)) << errors.Joined();
+  World::Get().RunFrame(1.0f / 60);  // the switch happens at the end of the frame
+  EXPECT_EQ(Scenes::ActiveSceneName(), "Main");
+  GameObject* a = World::Get().Find("A");
+  GameObject* b = World::Get().Find("B");
+  ASSERT_TRUE(a && b);
+  auto* ga = a->GetComponent<Guard>();
+  auto* gb = b->GetComponent<Guard>();
+  EXPECT_EQ(ga->Speed, 2.0f);
+  EXPECT_EQ(ga->Mood_, Mood::Angry);
+  EXPECT_EQ(gb->Mood_, Mood::Calm);
+  EXPECT_EQ(ga->Buddy.get(), gb);
+  EXPECT_EQ(ga->Head.get(), a->transform()->Find("Head")) << "the prefab's inner reference points into the copy";
+  EXPECT_EQ(ga->Head->position(), (Vector3{5, 1.7f, 0}));
+  EXPECT_EQ(a->tag(), "Enemy");
+  EXPECT_EQ(a->layer(), 8);
+  ASSERT_EQ(gb->Path.size(), 1u);
+  EXPECT_EQ(gb->Path[0].Wait, 0.5f);
+}
+
+TEST_F(ContentTest, ResourceFolderLoadsOnceAndResolvesAssetReferences) {
+  ContentErrors errors;
+  auto first = Content::LoadAll("Core", errors);
+  auto second = Content::LoadAll("Core", errors);
+  ASSERT_TRUE(errors.ok()) << errors.Joined();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(Content::FolderReads(), 1);
+  auto* tuning = dynamic_cast<Tuning*>(first[0]);
+  ASSERT_NE(tuning, nullptr);
+  EXPECT_EQ(tuning->Limit, 3);
+  ASSERT_TRUE(tuning->Spawn);
+  EXPECT_TRUE(tuning->Spawn->isTemplate());
+}
+
+TEST_F(ContentTest, ErrorsNameTheFileThePathAndWhatWasExpected) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* expected;  // a part of the one error line
+  };
+  const Case cases[] = {
+      {"prefabs/BadJson.json", R"({"root": )", "prefabs/BadJson.json: $: expected valid JSON"},
+      {"prefabs/UnknownType.json", R"({"root": {"components": [{"type": "Nope"}]}})",
+       "prefabs/UnknownType.json: $.root.components[0].type: expected a known component type, not \"Nope\""},
+      {"prefabs/UnknownField.json", R"({"root": {"components": [{"type": "Guard", "fields": {"Sped": 1}}]}})",
+       "prefabs/UnknownField.json: $.root.components[0].fields.Sped: expected a field of Guard"},
+      {"prefabs/WrongKind.json", R"({"root": {"components": [{"type": "Guard", "fields": {"Speed": "fast"}}]}})",
+       "$.root.components[0].fields.Speed: expected a number, found a string"},
+      {"prefabs/BadEnum.json", R"({"root": {"components": [{"type": "Guard", "fields": {"Mood": "Sad"}}]}})",
+       "$.root.components[0].fields.Mood: expected one of \"Calm\" or \"Angry\", not \"Sad\""},
+      {"prefabs/MissingRef.json", R"({"root": {"components": [{"type": "Guard", "fields": {"Buddy": "#x"}}]}})",
+       "$.root.components[0].fields.Buddy: expected a reference that exists (no object or component has the id"},
+      {"prefabs/WrongRef.json",
+       R"({"root": {"id": "r", "children": [{"id": "c"}], "components": [{"type": "Guard", "fields": {"Buddy": "#c"}}]}})",
+       "$.root.components[0].fields.Buddy: expected a reference to a Guard"},
+      {"prefabs/Escape.json", R"({"root": {"prefab": "../outside"}})", "$.root.prefab: expected the path of a prefab"},
+      {"prefabs/BadTag.json", R"({"root": {"tag": "Boss"}})", "$.root.tag: expected a tag listed"},
+      {"Resources/Core/BadAsset.json", R"({"type": "Guard"})", "$.type: expected a known asset type"},
+  };
+  for (const Case& c : cases) {
+    Write(c.file, c.text);
+    ContentErrors errors;
+    std::string path = fs::path(c.file).replace_extension().generic_string();
+    EXPECT_EQ(Content::Load(path, errors), nullptr) << c.file;
+    ASSERT_EQ(errors.lines.size(), 1u) << c.file << "\n" << errors.Joined();
+    EXPECT_NE(errors.lines[0].find(c.expected), std::string::npos) << errors.lines[0];
+    EXPECT_EQ(errors.lines[0].rfind(fs::path(c.file).generic_string(), 0), 0u) << errors.lines[0];
+  }
+}
+
+TEST_F(ContentTest, CheckAllReportsEveryProblemOfEveryFile) {
+  Write("scenes/Broken.json", R"({"objects": [{"name": 5, "components": [{"type": "Guard", "fields": {"Speed": true,
+    "Head": "#nobody"}}]}]})");
+  ContentErrors all = Content::CheckAll();
+  ASSERT_EQ(all.lines.size(), 3u) << all.Joined();
+  for (const auto& line : all.lines) EXPECT_EQ(line.rfind("scenes/Broken.json: $.objects[0].", 0), 0u) << line;
+  EXPECT_TRUE(World::Get().AllObjects().empty()) << "a checked scene leaves nothing behind";
+}

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/random.h"
+
+using namespace Engine;
+
+TEST(Random, RangesFollowTheBoundRules) {
+  Random::InitState(7);
+  std::set<int> ints;
+  for (int i = 0; i < 20000; ++i) {
+    int r = Random::Range(0, 3);
+    ASSERT_TRUE(r >= 0 && r < 3);
+    ints.insert(r);
+    float f = Random::Range(-2.0f, 2.0f);
+    ASSERT_TRUE(f >= -2.0f && f <= 2.0f);
+  }
+  EXPECT_EQ(ints.size(), 3u);
+  EXPECT_EQ(Random::Range(5, 5), 5);
+  EXPECT_EQ(Random::Range(2.5f, 2.5f), 2.5f);
+  // Reversed bounds draw from (max, min].
+  for (int i = 0; i < 100; ++i) {
+    int r = Random::Range(3, 0);
+    ASSERT_TRUE(r > 0 && r <= 3) << r;
+  }
+}
+
+TEST(Random, SameSeedSameSequence) {
+  Random::InitState(42);
+  std::vector<uint32_t> a, b;
+  for (int i = 0; i < 8; ++i) a.push_back(Random::NextUInt());
+  Random::InitState(42);
+  for (int i = 0; i < 8; ++i) b.push_back(Random::NextUInt());
+  EXPECT_EQ(a, b);
+  Random::InitState(43);
+  EXPECT_NE(Random::NextUInt(), a[0]);
+}
