@@ -1,0 +1,116 @@
+// Runs the real program the way a test harness or CI would.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Result {
+  int status;
+  std::string out;
+};
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tw-runner-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs tarnwick with the arguments; stdout and stderr together.
+  Result Tarnwick(const std::string& args) {
+    std::string cmd = std::string(TW_PROGRAM) + " " + args + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int raw = ::pclose(p);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+  }
+  std::string Script(const std::string& text) {
+    fs::path f = dir / "script.txt";
+    std::ofstream(f) << text;
+    return f.string();
+  }
+  std::string Run(const std::string& extra) {
+    return "run --headless --content " + std::string(TW_CONTENT) + " --data-dir " + (dir / "data").string() + " " +
+           extra;
+  }
+  std::vector<nlohmann::json> Trace(const fs::path& file) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+  }
+  fs::path dir;
+};
+}  // namespace
+
+TEST_F(RunnerTest, AScriptThatHoldsExitsZeroAndTracesTheRun) {
+  auto r = Tarnwick(Run("--trace " + (dir / "t.jsonl").string() + " --script " + Script(R"(
+wait 2
+expect scene Init
+expect frame == 2
+wait 0.1s
+expect frame == 8
+expect seen scene name=Init result=Success
+)")));
+  EXPECT_EQ(r.status, 0) << r.out;
+  auto trace = Trace(dir / "t.jsonl");
+  ASSERT_FALSE(trace.empty());
+  EXPECT_EQ(trace[0]["event"], "scene");
+  EXPECT_EQ(trace[0]["name"], "Init");
+  for (const auto& line : trace) {
+    EXPECT_TRUE(line.contains("frame") && line.contains("time") && line.contains("event")) << line.dump();
+  }
+}
+
+TEST_F(RunnerTest, AFailedExpectationExitsOneWithTheReason) {
+  auto r = Tarnwick(Run("--script " + Script("wait 1\nexpect scene Game\n")));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("script line 2: expect scene Game failed: the scene is \"Init\""), std::string::npos) << r.out;
+  r = Tarnwick(Run("--script " + Script("wait-until scene Game within 5\n")));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("not true within 5 frames"), std::string::npos) << r.out;
+}
+
+TEST_F(RunnerTest, BadArgumentsScriptsAndContentExitTwo) {
+  EXPECT_EQ(Tarnwick(Run("--script " + Script("fly 3\n"))).status, 2);
+  EXPECT_EQ(Tarnwick(Run("--dt -1")).status, 2);
+  EXPECT_EQ(Tarnwick("run --headless --content " + dir.string()).status, 2) << "an empty folder is no content";
+  EXPECT_EQ(Tarnwick("frobnicate").status, 2);
+
+  fs::create_directories(dir / "bad/scenes");
+  std::ofstream(dir / "bad/scenes/build.json") << R"({"scenes": ["Init"]})";
+  std::ofstream(dir / "bad/scenes/Init.json") << R"({"objects": [{"components": [{"type": "NoSuchThing"}]}]})";
+  auto check = Tarnwick("check-content " + (dir / "bad").string());
+  EXPECT_EQ(check.status, 2);
+  EXPECT_NE(check.out.find("scenes/Init.json: $.objects[0].components[0].type: expected a known component type"),
+            std::string::npos)
+      << check.out;
+  EXPECT_EQ(Tarnwick("run --headless --content " + (dir / "bad").string()).status, 2);
+}
+
+TEST_F(RunnerTest, TheShippedContentIsClean) {
+  auto r = Tarnwick("check-content " + std::string(TW_CONTENT));
+  EXPECT_EQ(r.status, 0) << r.out;
+}
+
+TEST_F(RunnerTest, PrefsDumpOfAFolderWithoutPreferencesSaysSo) {
+  auto r = Tarnwick("prefs dump --data-dir " + (dir / "none").string());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_FALSE(fs::exists(dir / "none")) << "a dump creates nothing";
+}
