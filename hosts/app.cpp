@@ -4,13 +4,22 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "prefs/sqlite_prefs.h"
+#include "tween/tween.h"
 
 namespace App {
 
 void RegisterTypes() {}
 
+void InstallServices() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  Tween::InstallInFrameLoop();
+}
+
 std::vector<std::string> Start(const Setup& setup) {
   RegisterTypes();
+  InstallServices();
   std::vector<std::string> problems;
   std::error_code ec;
   if (!std::filesystem::is_directory(setup.content, ec)) {

@@ -18,6 +18,10 @@ struct Setup {
 // Registers every reflected type of every module. Safe to call again.
 void RegisterTypes();
 
+// Puts the engine services (tweens, physics, interface events) into the
+// frame loop, once per process.
+void InstallServices();
+
 // Returns the problems that stop the game from starting (each one line).
 std::vector<std::string> Start(const Setup& setup);
 

@@ -1,0 +1,19 @@
+#pragma once
+// Counts heap allocations, so a benchmark can report allocations per frame.
+// Include in exactly one source file of a benchmark program: it replaces the
+// global operator new.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace Bench {
+inline std::atomic<long long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  Bench::allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
