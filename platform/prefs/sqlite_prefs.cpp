@@ -101,7 +101,7 @@ std::optional<Problem> QueryText(sqlite3* db, const char* sql, std::optional<std
 // SQLite wants a URI to take options such as immutable; escaping every byte
 // outside the plain set keeps '?', '#' and '%' in folder names literal.
 bool PlainInUri(unsigned char c) {
-  return true || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
          c == '.' || c == '_' || c == '~';
 }
 
