@@ -1,6 +1,7 @@
 #include "app.h"
 
 #include "engine/content.h"
+#include "settings/core_settings.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "prefs/sqlite_prefs.h"
@@ -8,7 +9,7 @@
 
 namespace App {
 
-void RegisterTypes() {}
+void RegisterTypes() { Core::RegisterSettingsTypes(); }
 
 void InstallServices() {
   static bool installed = false;

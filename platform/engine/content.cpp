@@ -659,6 +659,7 @@ std::shared_ptr<SceneLoad> LoadAsync(std::string_view name) {
   }
   // Built at the end of this frame, switched to at the end of the next.
   World::Get().AtEndOfFrame([op] {
+    if (op->canceled) return;
     int scene = Content::BuildScene(op->name, op->errors);
     if (scene < 0) {
       op->isDone = true;
@@ -666,6 +667,10 @@ std::shared_ptr<SceneLoad> LoadAsync(std::string_view name) {
     }
     op->progress = 0.9f;
     World::Get().AtEndOfFrame([op, scene] {
+      if (op->canceled) {
+        World::Get().UnloadScene(scene);
+        return;
+      }
       SwitchTo(scene);
       op->progress = 1.0f;
       op->isDone = true;

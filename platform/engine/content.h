@@ -98,6 +98,7 @@ struct SceneLoad {
   std::string name;
   float progress = 0.0f;  // 0 to 0.9 while building, 1 when done
   bool isDone = false;
+  bool canceled = false;  // set by the caller: the switch does not happen
   ContentErrors errors;
 };
 

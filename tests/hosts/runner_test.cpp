@@ -62,27 +62,30 @@ class RunnerTest : public ::testing::Test {
 TEST_F(RunnerTest, AScriptThatHoldsExitsZeroAndTracesTheRun) {
   auto r = Tarnwick(Run("--trace " + (dir / "t.jsonl").string() + " --script " + Script(R"(
 wait 2
-expect scene Init
 expect frame == 2
 wait 0.1s
 expect frame == 8
+wait-until scene Game within 60
+wait 1
 expect seen scene name=Init result=Success
+expect seen scene name=Game result=Success
 )")));
   EXPECT_EQ(r.status, 0) << r.out;
   auto trace = Trace(dir / "t.jsonl");
-  ASSERT_FALSE(trace.empty());
-  EXPECT_EQ(trace[0]["event"], "scene");
-  EXPECT_EQ(trace[0]["name"], "Init");
+  std::vector<std::string> scenes;
+  for (const auto& line : trace)
+    if (line["event"] == "scene") scenes.push_back(line["name"]);
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Init", "Game"}));
   for (const auto& line : trace) {
     EXPECT_TRUE(line.contains("frame") && line.contains("time") && line.contains("event")) << line.dump();
   }
 }
 
 TEST_F(RunnerTest, AFailedExpectationExitsOneWithTheReason) {
-  auto r = Tarnwick(Run("--script " + Script("wait 1\nexpect scene Game\n")));
+  auto r = Tarnwick(Run("--script " + Script("wait 1\nexpect scene Nowhere\n")));
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("script line 2: expect scene Game failed: the scene is \"Init\""), std::string::npos) << r.out;
-  r = Tarnwick(Run("--script " + Script("wait-until scene Game within 5\n")));
+  EXPECT_NE(r.out.find("script line 2: expect scene Nowhere failed: the scene is \""), std::string::npos) << r.out;
+  r = Tarnwick(Run("--script " + Script("wait-until scene Nowhere within 5\n")));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("not true within 5 frames"), std::string::npos) << r.out;
 }

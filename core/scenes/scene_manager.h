@@ -1,0 +1,39 @@
+#pragma once
+// The scene switcher: loads a scene by its name at once or over several
+// frames, and reports progress and the outcome. A long-lived service.
+#include <memory>
+
+#include "engine/content.h"
+#include "engine/event.h"
+#include "engine/object.h"
+#include "engine/reflect.h"
+#include "settings/core_settings.h"
+
+namespace Core {
+
+class SceneManager : public Engine::Behaviour {
+  TW_REFLECT(SceneManager, Engine::Behaviour)
+ public:
+  static SceneManager* Instance() { return instance_; }
+
+  // Load progress (0 to 1) each frame of an asynchronous load.
+  Engine::Event<float> OnSceneLoadingProcess;
+  Engine::Event<LoadSceneResult, ScenesName> OnSceneLoadingEnded;
+
+  // Replaces the current scene. A load still running is stopped first and
+  // reported as Canceled under the newly requested name.
+  void ChangeScene(ScenesName sceneName, bool isAsync);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  Engine::Routine LoadSceneAsync(ScenesName sceneName);
+  void Ended(LoadSceneResult result, ScenesName sceneName);
+
+  Engine::RoutineHandle _loadingAsyncScene = 0;
+  std::shared_ptr<Engine::SceneLoad> _load;  // the engine's side of that load
+  static inline SceneManager* instance_ = nullptr;
+};
+
+}  // namespace Core

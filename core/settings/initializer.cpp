@@ -1,0 +1,74 @@
+#include "settings/initializer.h"
+
+#include "engine/build.h"
+#include "engine/time.h"
+#include "engine/world.h"
+#include "input/input.h"
+#include "scenes/scene_manager.h"
+#include "settings/settings.h"
+
+namespace Core {
+
+namespace {
+// A service object named after its component type. The services of later
+// layers (the game's input, for one) are found by their registered name, so
+// start-up needs no knowledge of them.
+void CreateService(const char* name) {
+  Engine::GameObject* go = Engine::World::Get().CreateObject(name);
+  const Engine::TypeInfo* type = Engine::Types::Find(name);
+  if (!type || !go->AddComponent(*type)) Engine::Log::Error(std::string("start-up: no service component ") + name);
+}
+}  // namespace
+
+void Initializer::Awake() {
+  if (isInitialized_) return;
+  auto* other = Settings::GetSettingsObject<OtherSettings>();
+  auto* init = Settings::GetSettingsObject<InitializeSettingsManager>();
+  isInitialized_ = true;
+  if (other->IsSetTargetFrameRate) Engine::Time::targetFrameRate = other->TargetFrameRate;
+  Engine::Input::SetMultiTouchEnabled(other->IsMultiTouch);
+  CreateServices(*init);
+  if (init->CheatManager && (init->IsIncludeCheatManagerInBuild || Engine::Build::isDevelopment) &&
+      init->CheatManagerPrefab)
+    Engine::World::Get().Instantiate(init->CheatManagerPrefab.get());
+  auto* scenes = Settings::GetSettingsObject<SceneSettingsManager>();
+  StartCoroutine(LoadServices(init->ServiceInitializers, scenes->LoadSceneAfterInitialize));
+}
+
+void Initializer::CreateServices(const InitializeSettingsManager& settings) {
+  CreateService(kSceneManager);
+  CreateService(kAudioManager);
+  if (settings.InputController) CreateService(kInputController);
+  if (settings.MonoUpdator) CreateService(kMonoUpdator);
+  if (settings.NetworkConnection) CreateService(kNetworkConnection);
+  if (settings.TapticManager) CreateService(kTapticManager);
+  CreateService(kPoolsManager);
+}
+
+Engine::Routine Initializer::LoadServices(std::vector<Engine::Ref<ServiceInitializer>> templates, ScenesName next) {
+  std::vector<Engine::Ref<ServiceInitializer>> working;
+  int counter = 0;
+  for (auto& t : templates) {
+    if (!t) continue;  // an empty entry is skipped
+    ServiceInitializer* copy = Engine::World::Get().Instantiate(t.get());
+    working.emplace_back(copy);
+    copy->StartLoad();
+    ++counter;
+  }
+  // Checked at once, then at the end of each frame for as long as it takes;
+  // after the last one is ready, one more frame end passes.
+  while (counter > 0) {
+    for (int i = 0; i < counter && i < int(working.size());) {
+      if (working[size_t(i)] && working[size_t(i)]->IsLoaded()) {
+        working.erase(working.begin() + i);
+        --counter;
+      } else {
+        ++i;
+      }
+    }
+    co_await Engine::WaitForEndOfFrame();
+  }
+  SceneManager::Instance()->ChangeScene(next, true);
+}
+
+}  // namespace Core
