@@ -610,10 +610,12 @@ namespace {
 void SwitchTo(int scene) {
   World& w = World::Get();
   // Every scene but the persistent one and the new one goes.
+  std::vector<int> old;
   for (GameObject* go : w.AllObjects()) {
     int s = go->scene();
-    if (s != kPersistentScene && s != scene && !go->transform()->parent()) w.UnloadScene(s);
+    if (s != kPersistentScene && s != scene && std::find(old.begin(), old.end(), s) == old.end()) old.push_back(s);
   }
+  for (int s : old) w.UnloadScene(s);
   w.ActivateScene(scene);
 }
 }  // namespace

@@ -467,6 +467,9 @@ void World::RunFrame(float unscaledDelta) {
 }
 
 void World::Reset() {
+  // Live objects go the usual way, so services clear their instances.
+  for (GameObject* go : AllObjects())
+    if (objects_.count(go) && !go->transform_->parent_) DestroyNow(go);
   Routines::Clear();
   objects_.clear();
   objectsInOrder_.clear();

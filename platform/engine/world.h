@@ -108,7 +108,8 @@ class World {
   void RunFrame(float unscaledDelta);
   int AddHook(FramePhase phase, std::function<void()> hook);
   void RemoveHook(int handle);
-  // Destroys every object and clears routines and time (tests, a new run).
+  // Destroys every object (live ones get OnDisable and OnDestroy) and clears
+  // routines and time (tests, a new run).
   void Reset();
 
   // --- lifecycle plumbing used by objects ------------------------------------
