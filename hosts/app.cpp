@@ -1,7 +1,15 @@
 #include "app.h"
 
+#include "audio/audio.h"
 #include "engine/content.h"
+#include "render/render.h"
+#include "sdk/analytics.h"
+#include "sdk/publisher.h"
+#include "sdk/sdk.h"
+#include "ui/ui.h"
+#include "pools/pools_manager.h"
 #include "settings/core_settings.h"
+#include "update/mono_updator.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "prefs/sqlite_prefs.h"
@@ -9,13 +17,24 @@
 
 namespace App {
 
-void RegisterTypes() { Core::RegisterSettingsTypes(); }
+void RegisterTypes() {
+  Engine::RegisterRenderTypes();
+  Engine::RegisterUiTypes();
+  Engine::RegisterAudioTypes();
+  Engine::RegisterSdkTypes();
+  Core::RegisterSettingsTypes();
+  Core::RegisterUpdateTypes();
+  Core::RegisterPoolTypes();
+}
 
 void InstallServices() {
   static bool installed = false;
   if (installed) return;
   installed = true;
   Tween::InstallInFrameLoop();
+  Engine::InstallUi();
+  Engine::InstallAudio();
+  Engine::InstallSdk();
 }
 
 std::vector<std::string> Start(const Setup& setup) {
@@ -29,7 +48,14 @@ std::vector<std::string> Start(const Setup& setup) {
   }
   Engine::Content::SetRoot(setup.content);
   Engine::Random::InitState(setup.seed);
-  Engine::Prefs::SetStore(Engine::SqlitePrefs::Open(setup.dataDir.empty() ? Engine::DefaultDataDir() : setup.dataDir));
+  std::filesystem::path dataDir = setup.dataDir.empty() ? Engine::DefaultDataDir() : setup.dataDir;
+  Engine::Prefs::SetStore(Engine::SqlitePrefs::Open(dataDir));
+  Engine::ContentErrors errors;
+  if (auto* publisher = Engine::Content::Load<Engine::PublisherSettings>("Resources/Engine/PublisherSettings", errors))
+    for (const auto& line : Engine::Publisher::Initialize(*publisher)) Engine::Log::Error(line);
+  for (const auto& line : errors.lines) problems.push_back(line);
+  Engine::Analytics::SetDataDir(dataDir);
+  Engine::Analytics::Initialize();
   return problems;
 }
 

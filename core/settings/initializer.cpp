@@ -4,6 +4,7 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "input/input.h"
+#include "pools/pools_manager.h"
 #include "scenes/scene_manager.h"
 #include "settings/settings.h"
 
@@ -28,6 +29,10 @@ void Initializer::Awake() {
   if (other->IsSetTargetFrameRate) Engine::Time::targetFrameRate = other->TargetFrameRate;
   Engine::Input::SetMultiTouchEnabled(other->IsMultiTouch);
   CreateServices(*init);
+  // The pools manager checks for a duplicate inside Init; this builds every pool now.
+  if (auto* pools = Engine::World::Get().Find(kPoolsManager))
+    if (auto* manager = pools->GetComponent<PoolsManager>())
+      manager->Init(Settings::GetSettingsObject<PoolSettingsManager>());
   if (init->CheatManager && (init->IsIncludeCheatManagerInBuild || Engine::Build::isDevelopment) &&
       init->CheatManagerPrefab)
     Engine::World::Get().Instantiate(init->CheatManagerPrefab.get());

@@ -1,8 +1,23 @@
 #include "headless/screen_points.h"
 
+#include "render/camera.h"
+#include "ui/event_system.h"
+#include "ui/rect_transform.h"
+#include "ui/selectable.h"
+
 namespace Headless {
 
-std::optional<Engine::Vector2> ButtonCentre(Engine::GameObject*) { return std::nullopt; }
-std::optional<Engine::Vector2> ScreenPointOf(Engine::GameObject*) { return std::nullopt; }
+std::optional<Engine::Vector2> ButtonCentre(Engine::GameObject* object) {
+  if (!object->GetComponent<Engine::UI::Selectable>()) return std::nullopt;
+  return Engine::UI::ScreenCenterOf(object->GetComponent<Engine::UI::RectTransform>());
+}
+
+std::optional<Engine::Vector2> ScreenPointOf(Engine::GameObject* object) {
+  Engine::Camera* camera = Engine::Camera::main();
+  if (!camera) return std::nullopt;
+  Engine::Vector3 p = camera->WorldToScreenPoint(object->transform()->position());
+  if (p.z <= 0.0f) return std::nullopt;  // behind the camera
+  return Engine::Vector2{p.x, p.y};
+}
 
 }  // namespace Headless

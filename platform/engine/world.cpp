@@ -10,9 +10,9 @@ namespace {
 template <class F>
 void ForSubtree(GameObject* root, F&& f) {
   f(root);
-  // Copy: a callback may reparent children.
-  std::vector<Transform*> children = root->transform()->children();
-  for (Transform* child : children) ForSubtree(child->gameObject(), f);
+  // By index, without a copy: activation runs often and must not allocate.
+  const auto& children = root->transform()->children();
+  for (size_t i = 0; i < children.size(); ++i) ForSubtree(children[i]->gameObject(), f);
 }
 }  // namespace
 

@@ -8,9 +8,11 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "pools/pools_manager.h"
 #include "scenes/scene_manager.h"
 #include "settings/initializer.h"
 #include "settings/settings.h"
+#include "update/mono_updator.h"
 
 using namespace Core;
 namespace fs = std::filesystem;
@@ -32,8 +34,8 @@ class CountingInitializer : public ServiceInitializer {
   int checks = 0;
 };
 
-// Stand-ins for the services of later layers, found by name. The first one
-// is created right after the scene manager, in time to hear its first report.
+// Stands in for the sound service, found by name. It is created right after
+// the scene manager, in time to hear its first report.
 std::function<void()> onAudioManagerCreated;
 class AudioManager : public Engine::Behaviour {
   TW_REFLECT(AudioManager, Engine::Behaviour)
@@ -43,16 +45,7 @@ class AudioManager : public Engine::Behaviour {
     if (onAudioManagerCreated) onAudioManagerCreated();
   }
 };
-class PoolsManager : public Engine::Behaviour {
-  TW_REFLECT(PoolsManager, Engine::Behaviour)
- public:
-  void Awake() override { Engine::World::Get().DontDestroyOnLoad(gameObject()); }
-};
-class MonoUpdator : public Engine::Behaviour {
-  TW_REFLECT(MonoUpdator, Engine::Behaviour)
- public:
-  void Awake() override { Engine::World::Get().DontDestroyOnLoad(gameObject()); }
-};
+
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -62,8 +55,8 @@ class StartupTest : public ::testing::Test {
     RegisterSettingsTypes();
     Engine::Types::Register<CountingInitializer>();
     Engine::Types::Register<AudioManager>();
-    Engine::Types::Register<PoolsManager>();
-    Engine::Types::Register<MonoUpdator>();
+    RegisterUpdateTypes();
+    RegisterPoolTypes();
     Initializer::SetIsInitialized(false);
     root = fs::temp_directory_path() / ("tw-startup-" + std::to_string(::getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -73,6 +66,7 @@ class StartupTest : public ::testing::Test {
           R"({"type": "SceneSettingsManager", "fields": {"LoadSceneAfterInitialize": "Game"}})");
     Write("scenes/Init.json", R"({"objects": [{"name": "Initializer", "components": [{"type": "Initializer"}]}]})");
     Write("scenes/Game.json", R"({"objects": [{"name": "Level"}]})");
+    Write("Resources/Core/PoolSettingsManager.json", R"({"type": "PoolSettingsManager", "fields": {}})");
     Write("prefabs/Fast.json", R"({"root": {"components": [{"type": "CountingInitializer"}]}})");
     Write("prefabs/Slow.json",
           R"({"root": {"components": [{"type": "CountingInitializer", "fields": {"ReadyAfterChecks": 2}}]}})");

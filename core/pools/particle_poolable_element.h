@@ -1,0 +1,23 @@
+#pragma once
+// The element of a Particle pool's copies: an effect goes back to its pool by
+// itself once its particle system has stopped and its last particle died.
+#include "engine/event.h"
+#include "engine/object.h"
+#include "pools/pool.h"
+#include "render/particle_system.h"
+
+namespace Core {
+
+class ParticlePoolableElement : public PoolableElement {
+  TW_REFLECT(ParticlePoolableElement, Core::PoolableElement)
+ public:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  // The copy's own system, or else the first one below it.
+  Engine::Ref<Engine::ParticleSystem> _system;
+  Engine::Subscription _stopped = 0;
+};
+
+}  // namespace Core

@@ -1,0 +1,36 @@
+#include "update/mono_updator.h"
+
+#include "engine/log.h"
+#include "settings/service.h"
+
+namespace Core {
+
+void MonoUpdator::Awake() {
+  MonoUpdator* current = instance_.get();
+  if (RegisterService(this, current)) instance_ = this;
+}
+
+void MonoUpdator::Dispatch(Engine::Event<>& event) {
+  if (event.HasSubscribers()) event.Invoke();
+}
+
+void MonoUpdator::Update() { Dispatch(OnUpdate); }
+void MonoUpdator::LateUpdate() { Dispatch(OnLateUpdate); }
+void MonoUpdator::FixedUpdate() { Dispatch(OnFixedUpdate); }
+
+Engine::RoutineHandle MonoUpdator::StartRoutine(Engine::Routine routine) {
+  MonoUpdator* self = Instance();
+  if (!self) {
+    Engine::Log::Error("MonoUpdator: no dispatcher to run the routine on");
+    return 0;
+  }
+  return self->StartCoroutine(std::move(routine));
+}
+
+void MonoUpdator::StopRoutine(Engine::RoutineHandle handle) {
+  if (MonoUpdator* self = Instance()) self->StopCoroutine(handle);
+}
+
+void RegisterUpdateTypes() { Engine::Types::Register<MonoUpdator>(); }
+
+}  // namespace Core

@@ -1,0 +1,19 @@
+#pragma once
+// Sound and vibration: clips from WAV files, sources with their own real-time
+// clocks, the listener, a pluggable backend and haptic patterns.
+#include "audio/audio_backend.h"
+#include "audio/audio_clip.h"
+#include "audio/audio_listener.h"
+#include "audio/audio_source.h"
+#include "audio/haptics.h"
+
+namespace Engine {
+
+// The audio types content may name, and the ".wav" file loader.
+void RegisterAudioTypes();
+// Adds the frame hooks: the source clocks advance first thing in a frame (by
+// the frame's real delta), and the backend follows the scene after
+// LateUpdate. Installing twice is harmless.
+void InstallAudio();
+
+}  // namespace Engine

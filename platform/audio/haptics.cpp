@@ -1,0 +1,12 @@
+#include "audio/haptics.h"
+
+#include "engine/trace.h"
+
+namespace Engine::Haptics {
+
+void Play(HapticPattern pattern) {
+  const HapticPattern played = supported ? pattern : HapticPattern::Vibrate;
+  Trace::Emit("haptic", {{"pattern", EnumName(played)}});
+}
+
+}  // namespace Engine::Haptics

@@ -1,0 +1,55 @@
+#pragma once
+// Textures: pixels kept in memory for whoever draws them. A texture comes
+// from a PNG file in the content folder ("textures/wall.png") or from code.
+//
+// Pixels are 8-bit RGBA, rows from the bottom of the image up, so pixel
+// (0, 0) is the bottom-left corner, as sprite rects and texture coordinates
+// count.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/content.h"
+#include "engine/math.h"
+
+namespace Engine {
+
+class Texture : public Asset {
+  TW_REFLECT(Texture, Engine::Asset)
+ public:
+  // Pixels come from image files or code, never from JSON fields.
+  template <class V>
+  void Reflect(V& v) {
+    Asset::Reflect(v);
+  }
+
+  // Reads a PNG (or another format the image decoder knows); null when the
+  // file is missing or not an image, with `error` saying what was expected,
+  // as content errors do.
+  static std::unique_ptr<Texture> LoadFile(const std::filesystem::path& file, std::string& error);
+  // Decodes an image file held in memory.
+  static std::unique_ptr<Texture> Decode(std::span<const uint8_t> encoded, std::string& error);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // width * height * 4 bytes, bottom row first.
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // Replaces the image; `rgba` holds width * height * 4 bytes, bottom row first.
+  // Returns false (and keeps the old image) when the sizes do not match.
+  bool SetPixels(int width, int height, std::span<const uint8_t> rgba);
+  // Clear when outside the image.
+  Color GetPixel(int x, int y) const;
+  // Rises with every change of the pixels, so a GPU copy knows when it is stale.
+  uint32_t version() const { return version_; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint8_t> pixels_;
+  uint32_t version_ = 0;
+};
+
+}  // namespace Engine

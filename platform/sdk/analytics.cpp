@@ -1,0 +1,93 @@
+#include "sdk/analytics.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/trace.h"
+
+namespace Engine::Analytics {
+
+namespace {
+
+constexpr const char* kFileName = "analytics.jsonl";
+
+struct AnalyticsState {
+  std::filesystem::path dataDir;
+  std::ofstream file;
+};
+
+AnalyticsState& S() {
+  static AnalyticsState state;
+  return state;
+}
+
+void Record(const std::string& name, nlohmann::json params) {
+  AnalyticsState& s = S();
+  if (name.empty()) {
+    Log::Warning("Analytics: an event without a name dropped");
+    return;
+  }
+  if (!s.file.is_open()) {
+    Log::Warning("Analytics: \"" + name + "\" dropped: not initialised");
+    return;
+  }
+  const nlohmann::json line = {{"name", name}, {"params", params}};
+  // Flushed per line, so a crash loses nothing already recorded.
+  s.file << line.dump() << '\n' << std::flush;
+  if (!s.file) Log::Error("Analytics: cannot write " + (s.dataDir / kFileName).generic_string());
+  Trace::Emit("analytics", line);
+}
+
+const char* ProgressionName(ProgressionStatus status) {
+  switch (status) {
+    case ProgressionStatus::Start: return "progression_start";
+    case ProgressionStatus::Complete: return "progression_complete";
+    case ProgressionStatus::Fail: return "progression_fail";
+  }
+  return "progression";
+}
+
+}  // namespace
+
+void SetDataDir(std::filesystem::path dir) {
+  AnalyticsState& s = S();
+  s.file.close();
+  s.dataDir = std::move(dir);
+}
+
+bool Initialize() {
+  AnalyticsState& s = S();
+  s.file.close();
+  if (s.dataDir.empty()) {
+    Log::Error("Analytics: no data folder set");
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(s.dataDir, ec);
+  s.file.clear();
+  s.file.open(s.dataDir / kFileName, std::ios::app | std::ios::binary);
+  if (!s.file) {
+    Log::Error("Analytics: cannot open " + (s.dataDir / kFileName).generic_string() +
+               (ec ? " (" + ec.message() + ")" : ""));
+    s.file.close();
+    return false;
+  }
+  OnReady();
+  return true;
+}
+
+bool IsReady() { return S().file.is_open(); }
+
+void DesignEvent(const std::string& id) { Record(id, nlohmann::json::object()); }
+void DesignEvent(const std::string& id, float value) { Record(id, {{"value", value}}); }
+void ProgressionEvent(ProgressionStatus status, const std::string& progression) {
+  if (progression.empty()) {
+    Log::Warning(std::string("Analytics: \"") + ProgressionName(status) + "\" without a progression dropped");
+    return;
+  }
+  Record(ProgressionName(status), {{"progression", progression}});
+}
+
+}  // namespace Engine::Analytics

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/trace.h"
+#include "sdk/analytics.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Engine::ProgressionStatus;
+using nlohmann::json;
+
+class AnalyticsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Log::SetStderr(false);
+    dir_ = fs::temp_directory_path() / ("tarnwick-analytics-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    Engine::Trace::SetListener([this](std::string_view event, const json& fields) {
+      if (event == "analytics") traced.push_back(fields);
+    });
+    ready_ = Engine::Analytics::OnReady += [this] { ++readyCalls; };
+  }
+  void TearDown() override {
+    Engine::Analytics::OnReady -= ready_;
+    Engine::Analytics::SetDataDir({});
+    Engine::Trace::SetListener({});
+    fs::remove_all(dir_);
+    Engine::Log::SetStderr(true);
+  }
+  fs::path Data() const { return dir_ / "data"; }
+  std::vector<json> FileLines() const {
+    std::vector<json> lines;
+    std::ifstream in(Data() / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    return lines;
+  }
+
+  std::vector<json> traced;
+  int readyCalls = 0;
+
+ private:
+  fs::path dir_;
+  Engine::Subscription ready_ = 0;
+};
+
+TEST_F(AnalyticsTest, EachEventIsOneLineInTheDataFolderAndInTheTrace) {
+  Engine::Analytics::SetDataDir(Data());  // created on Initialize
+  ASSERT_TRUE(Engine::Analytics::Initialize());
+  EXPECT_TRUE(Engine::Analytics::IsReady());
+  EXPECT_EQ(readyCalls, 1);
+  Engine::Analytics::DesignEvent("shop:open");
+  Engine::Analytics::DesignEvent("coins:spent", 250.0f);
+  Engine::Analytics::ProgressionEvent(ProgressionStatus::Start, "Level_3");
+  Engine::Analytics::ProgressionEvent(ProgressionStatus::Complete, "Level_3");
+  Engine::Analytics::ProgressionEvent(ProgressionStatus::Fail, "Level_4");
+  const std::vector<json> expected = {
+      {{"name", "shop:open"}, {"params", json::object()}},
+      {{"name", "coins:spent"}, {"params", {{"value", 250.0}}}},
+      {{"name", "progression_start"}, {"params", {{"progression", "Level_3"}}}},
+      {{"name", "progression_complete"}, {"params", {{"progression", "Level_3"}}}},
+      {{"name", "progression_fail"}, {"params", {{"progression", "Level_4"}}}},
+  };
+  EXPECT_EQ(FileLines(), expected);
+  EXPECT_EQ(traced, expected);
+}
+
+TEST_F(AnalyticsTest, ASecondSessionAppends) {
+  Engine::Analytics::SetDataDir(Data());
+  ASSERT_TRUE(Engine::Analytics::Initialize());
+  Engine::Analytics::DesignEvent("first");
+  Engine::Analytics::SetDataDir(Data());
+  ASSERT_TRUE(Engine::Analytics::Initialize());
+  Engine::Analytics::DesignEvent("second");
+  const auto lines = FileLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1]["name"], "second");
+}
+
+TEST_F(AnalyticsTest, EventsOutsideASessionOrWithoutANameAreDropped) {
+  Engine::Analytics::DesignEvent("before_any_folder");
+  Engine::Analytics::SetDataDir(Data());
+  Engine::Analytics::DesignEvent("before_initialize");
+  ASSERT_TRUE(Engine::Analytics::Initialize());
+  Engine::Analytics::DesignEvent("");
+  Engine::Analytics::ProgressionEvent(ProgressionStatus::Start, "");
+  Engine::Analytics::DesignEvent("kept");
+  const auto lines = FileLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["name"], "kept");
+  EXPECT_EQ(traced.size(), 1u);
+}
+
+TEST_F(AnalyticsTest, AFolderThatCannotBeMadeIsNotReady) {
+  fs::create_directories(Data().parent_path());
+  std::ofstream(Data()) << "a file where the folder should be";
+  for (const fs::path& dir : {fs::path(), Data(), Data() / "below"}) {
+    SCOPED_TRACE(dir.string());
+    Engine::Analytics::SetDataDir(dir);
+    EXPECT_FALSE(Engine::Analytics::Initialize());
+    EXPECT_FALSE(Engine::Analytics::IsReady());
+    Engine::Analytics::DesignEvent("lost");
+  }
+  EXPECT_EQ(readyCalls, 0);
+  EXPECT_TRUE(traced.empty());
+}
+
+}  // namespace

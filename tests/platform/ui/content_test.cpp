@@ -1,0 +1,121 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content.h"
+#include "render/sprite.h"
+#include "ui_fixture.h"
+
+namespace UiTestSupport {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UiContentTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    RegisterUiTypes();
+    Types::Register<Sprite>();
+    root = fs::temp_directory_path() / ("tw-ui-content-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    Content::SetRoot(root);
+  }
+  void TearDown() override {
+    Content::ClearCache();
+    UiTest::TearDown();
+    fs::remove_all(root);
+  }
+  void Write(const std::string& rel, const std::string& text) {
+    fs::create_directories((root / rel).parent_path());
+    std::ofstream(root / rel) << text;
+  }
+  fs::path root;
+};
+
+TEST_F(UiContentTest, APrefabHudLaysOutAndTakesTaps) {
+  Write("sprites/Heart.json", R"({"type": "Sprite", "fields": {"rect": [0, 0, 64, 64]}})");
+  Write("prefabs/Hud.json", R"({"root": {"name": "Hud",
+    "components": [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortingOrder": 3}},
+                   {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize",
+                                                       "referenceResolution": [1080, 1920]}}],
+    "children": [
+      {"name": "Health", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                                             "anchoredPosition": [20, -20], "sizeDelta": [200, 100]}},
+        {"type": "Image", "fields": {"sprite": "sprites/Heart", "type": "Filled", "fillMethod": "Horizontal",
+                                     "fillAmount": 1.5, "preserveAspect": true}}]},
+      {"name": "Pause", "components": [
+        {"type": "RectTransform", "fields": {"sizeDelta": [160, 160]}},
+        {"type": "Image"}, {"type": "Button", "fields": {"colors": {"pressedColor": "#FF0000"}}}]}]}})");
+  ContentErrors errors;
+  auto* prefab = Content::Load<GameObject>("prefabs/Hud", errors);
+  ASSERT_NE(nullptr, prefab) << errors.Joined();
+  GameObject* hud = Instantiate(prefab);
+  Frame();
+
+  Image* health = hud->transform()->Find("Health")->gameObject()->GetComponent<Image>();
+  ASSERT_NE(nullptr, health->sprite());
+  EXPECT_FLOAT_EQ(1.0f, health->fillAmount());
+  ExpectRect({10, 900, 100, 50}, *ScreenRectOf(health->rectTransform()));
+  ExpectRect({0, -100, 100, 100}, health->drawRect());  // square sprite, kept square at the top-left pivot
+
+  Button* pause = hud->transform()->Find("Pause")->gameObject()->GetComponent<Button>();
+  EXPECT_EQ(Color::red(), pause->colors().pressedColor);
+  int clicks = 0;
+  pause->onClick += [&clicks] { ++clicks; };
+  Tap({270, 480});
+  EXPECT_EQ(1, clicks);
+}
+
+TEST_F(UiContentTest, BadInterfaceFieldsAreReportedWithFileAndPath) {
+  struct Case {
+    const char* name;
+    const char* component;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"BadMode", R"({"type": "Canvas", "fields": {"renderMode": "WorldSpace"}})",
+       "fields.renderMode: expected one of \"ScreenSpaceOverlay\" or \"ScreenSpaceCamera\", not \"WorldSpace\""},
+      {"BadOrigin", R"({"type": "Image", "fields": {"fillOrigin": "Middle"}})", "fields.fillOrigin: expected one of"},
+      {"BadAnchor", R"({"type": "RectTransform", "fields": {"anchorMin": [0]}})", "fields.anchorMin: expected"},
+      {"BadAlignment", R"({"type": "Text", "fields": {"alignment": "Centre"}})", "fields.alignment: expected one of"},
+      {"UnknownField", R"({"type": "Button", "fields": {"onClick": "Play"}})", "fields.onClick: expected a field of Button"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = std::string("prefabs/") + c.name;
+    Write(file + ".json", std::string(R"({"root": {"components": [)") + c.component + "]}}");
+    ContentErrors errors;
+    EXPECT_EQ(nullptr, Content::Load(file, errors));
+    ASSERT_EQ(1u, errors.lines.size()) << errors.Joined();
+    EXPECT_EQ(0u, errors.lines[0].rfind(file + ".json: $.root.components[0].", 0)) << errors.lines[0];
+    EXPECT_NE(std::string::npos, errors.lines[0].find(c.expected)) << errors.lines[0];
+  }
+}
+
+TEST_F(UiContentTest, AScalerThatCannotScaleSaysWhereItIs) {
+  Write("prefabs/Menu.json", R"({"root": {"name": "Menu", "components": [{"type": "Canvas"},
+    {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [0, 1920]}}]}})");
+  std::vector<std::string> warnings;
+  const int sink = Log::AddSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Warning) warnings.emplace_back(line);
+  });
+  ContentErrors errors;
+  auto* prefab = Content::Load<GameObject>("prefabs/Menu", errors);
+  ASSERT_NE(nullptr, prefab) << errors.Joined();
+  GameObject* menu = Instantiate(prefab);
+  Frame();
+  Log::RemoveSink(sink);
+  ASSERT_EQ(1u, warnings.size());
+  EXPECT_NE(std::string::npos, warnings[0].find("CanvasScaler on \"Menu(Clone)\"")) << warnings[0];
+  EXPECT_FLOAT_EQ(1.0f, menu->GetComponent<Canvas>()->scaleFactor());
+}
+
+}  // namespace
+}  // namespace UiTestSupport
