@@ -85,6 +85,12 @@ TEST_F(RunnerTest, AFailedExpectationExitsOneWithTheReason) {
   auto r = Tarnwick(Run("--script " + Script("wait 1\nexpect scene Nowhere\n")));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("script line 2: expect scene Nowhere failed: the scene is \""), std::string::npos) << r.out;
+  r = Tarnwick(Run("--script " + Script("click Nowhere/Button\n")));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("click: no active object at \"Nowhere/Button\""), std::string::npos) << r.out;
+  r = Tarnwick(Run("--script " + Script("click \"Main Camera\"\n")));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("is not a button on screen"), std::string::npos) << r.out;
   r = Tarnwick(Run("--script " + Script("wait-until scene Nowhere within 5\n")));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("not true within 5 frames"), std::string::npos) << r.out;
