@@ -13,10 +13,19 @@ void LoadContext::Push(std::string_view key) {
   bool plain = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
   });
-  path_.push_back(plain ? "." + std::string(key) : "[" + Json(std::string(key)).dump() + "]");
+  // Appended piece by piece: g++ 12 warns falsely on "literal" + string temporaries.
+  std::string part(plain ? "." : "[");
+  part += plain ? std::string(key) : Json(std::string(key)).dump();
+  if (!plain) part += ']';
+  path_.push_back(std::move(part));
 }
 
-void LoadContext::Push(size_t index) { path_.push_back("[" + std::to_string(index) + "]"); }
+void LoadContext::Push(size_t index) {
+  std::string part("[");
+  part += std::to_string(index);
+  part += ']';
+  path_.push_back(std::move(part));
+}
 
 std::string LoadContext::Path() const {
   std::string out = "$";
