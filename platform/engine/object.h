@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/math.h"
@@ -20,6 +21,15 @@ class Transform;
 class Collider;
 struct Collision;
 struct TypeInfo;
+
+namespace TypeDetail {
+// True when `info` was made for exactly the class `type` (not inherited from a base).
+bool IsOwnType(const TypeInfo& info, const std::type_info& type);
+bool IsA(const TypeInfo& type, const TypeInfo& base);
+}  // namespace TypeDetail
+
+template <class T>
+concept ReflectedComponent = requires { T::StaticType(); };
 
 // Shared by an object and every Ref to it; cleared when the object goes.
 struct ObjectLife {
@@ -237,6 +247,16 @@ class GameObject final : public Object {
   Component* AddComponent(const TypeInfo& type);
   template <class T>
   T* GetComponent() const {
+    if constexpr (ReflectedComponent<T>) {
+      // Reflected types compare by their type records: much cheaper than
+      // dynamic_cast, whose failed checks compare type names.
+      const TypeInfo& wanted = T::StaticType();
+      if (TypeDetail::IsOwnType(wanted, typeid(T))) {
+        for (auto& c : components_)
+          if (TypeDetail::IsA(c->type(), wanted)) return static_cast<T*>(c.get());
+        return nullptr;
+      }
+    }
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;

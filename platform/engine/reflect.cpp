@@ -37,6 +37,11 @@ void LoadContext::Error(std::string_view expected) {
   errors_.push_back(file_ + ": " + Path() + ": expected " + std::string(expected));
 }
 
+namespace TypeDetail {
+bool IsOwnType(const TypeInfo& info, const std::type_info& type) { return info.cppType == &type; }
+bool IsA(const TypeInfo& type, const TypeInfo& base) { return type.IsA(base); }
+}  // namespace TypeDetail
+
 // --- registry ----------------------------------------------------------------
 
 namespace {

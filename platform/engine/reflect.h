@@ -81,6 +81,7 @@ struct CopyContext {
 
 struct TypeInfo {
   std::string name;
+  const std::type_info* cppType = nullptr;  // the class this record was made for
   const TypeInfo* base = nullptr;
   bool isComponent = false;
   std::unique_ptr<Object> (*create)() = nullptr;  // null for abstract types
@@ -393,6 +394,7 @@ template <class T>
 TypeInfo MakeTypeInfo(const char* name, const TypeInfo* base) {
   TypeInfo info;
   info.name = name;
+  info.cppType = &typeid(T);
   info.base = base;
   info.isComponent = std::is_base_of_v<Component, T>;
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
