@@ -1,5 +1,6 @@
 #include "app.h"
 
+#include "animation/animation.h"
 #include "audio/audio.h"
 #include "engine/content.h"
 #include "render/render.h"
@@ -19,6 +20,7 @@ namespace App {
 
 void RegisterTypes() {
   Engine::RegisterRenderTypes();
+  Engine::RegisterAnimationTypes();
   Engine::RegisterUiTypes();
   Engine::RegisterAudioTypes();
   Engine::RegisterSdkTypes();

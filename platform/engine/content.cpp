@@ -407,6 +407,7 @@ void LoadAssetFile(const Json& j, const std::string& label, const std::string& p
     }
   }
   entry.errors.lines = ctx.errors();
+  if (entry.asset && entry.errors.ok()) entry.asset->CheckLoaded(entry.errors.lines);
   if (!entry.errors.ok()) entry.asset.reset();
 }
 

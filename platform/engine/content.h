@@ -42,6 +42,9 @@ class Asset : public Object {
   // Content path without extension, e.g. "Resources/Core/OtherSettings".
   const std::string& path() const { return path_; }
   void SetPath(std::string path) { path_ = std::move(path); }
+  // Checks that need the whole asset, run once its fields have loaded; each
+  // problem is a content error line ("FILE: PATH: expected ...").
+  virtual void CheckLoaded(std::vector<std::string>& problems) const {}
 
  private:
   std::string path_;

@@ -1,0 +1,12 @@
+#include "animation/animation.h"
+
+namespace Engine {
+
+void RegisterAnimationTypes() {
+  Types::Register<AnimatorController>();
+  Types::Register<Animator>();
+  Types::Register<TwoBoneIKConstraint>();
+  Types::Register<RigBuilder>();
+}
+
+}  // namespace Engine

@@ -1,0 +1,346 @@
+#include "animation/animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/time.h"
+#include "engine/world.h"
+
+namespace Engine {
+
+namespace {
+
+// Enabled animators in the order they were enabled; null where one left
+// during a pass. Never freed, because animators still alive at exit remove
+// themselves when the world is torn down, after function statics would be.
+std::vector<Animator*>& Enabled() {
+  static auto* list = new std::vector<Animator*>();
+  return *list;
+}
+
+void Forget(Animator* animator) { std::replace(Enabled().begin(), Enabled().end(), animator, (Animator*)nullptr); }
+
+// The first exit point after the step's start: exitTime itself, or for an
+// exit time below 1 the same point of a later cycle.
+bool PassedExitPoint(double exitTime, double from, double to) {
+  if (to <= from) return false;
+  const double point = exitTime < 1 ? exitTime + std::floor(from - exitTime) + 1 : exitTime;
+  return point > from && point <= to;
+}
+
+bool Holds(const AnimatorGraph::Condition& c, double value) {
+  switch (c.mode) {
+    case AnimatorConditionMode::If:
+      return value != 0;
+    case AnimatorConditionMode::IfNot:
+      return value == 0;
+    case AnimatorConditionMode::Greater:
+      return value > c.threshold;
+    case AnimatorConditionMode::Less:
+      return value < c.threshold;
+    case AnimatorConditionMode::Equals:
+      return value == c.threshold;
+    case AnimatorConditionMode::NotEquals:
+      return value != c.threshold;
+  }
+  return false;
+}
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+}  // namespace
+
+int Animator::StringToHash(std::string_view name) { return AnimatorHash(name); }
+
+Animator::~Animator() { Forget(this); }
+
+void Animator::OnEnable() {
+  static const int hook = World::Get().AddHook(FramePhase::AfterRoutines, [] { AdvanceAll(); });
+  (void)hook;
+  Enabled().push_back(this);
+}
+
+void Animator::OnDisable() {
+  Forget(this);
+  if (!keepStateOnDisable_) run_ = {};
+}
+
+void Animator::AdvanceAll() {
+  auto& list = Enabled();
+  const size_t count = list.size();  // animators enabled during the pass start next frame
+  for (size_t i = 0; i < count; ++i)
+    if (Animator* a = list[i])
+      a->Advance(a->updateMode_ == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+  std::erase(list, nullptr);
+}
+
+// --- binding -------------------------------------------------------------------
+
+void Animator::SetController(AnimatorController* controller) {
+  controller_.Reset(controller);
+  run_ = {};
+}
+
+void Animator::Rebind() { run_ = {}; }
+
+const AnimatorGraph* Animator::Bound() const {
+  AnimatorController* controller = controller_.get();
+  if (!controller) {
+    run_ = {};
+    return nullptr;
+  }
+  if (run_.source.get() != controller) Bind();
+  return &controller->Graph();
+}
+
+void Animator::Bind() const {
+  const AnimatorGraph& graph = controller_->Graph();
+  run_.source = controller_;
+  run_.values.clear();
+  for (const auto& p : graph.parameters) run_.values.push_back(p.defaultValue);
+  run_.layers.assign(graph.layers.size(), {});
+  for (size_t i = 0; i < graph.layers.size(); ++i) {
+    run_.layers[i].weight = graph.layers[i].weight;
+    run_.layers[i].current = Playing(graph.layers[i].defaultState, 0);
+  }
+}
+
+void Animator::Warn(const std::string& key, const std::string& message) const {
+  if (warned_.insert(key).second) Log::Warning("Animator of " + Quoted(gameObject()->name()) + ": " + message);
+}
+
+// --- parameters ----------------------------------------------------------------
+
+int Animator::Parameter(int id, std::string_view name, Kind kind) const {
+  const AnimatorGraph* graph = Bound();
+  int i = graph ? graph->FindParameter(id) : -1;
+  if (i >= 0 && !name.empty() && graph->parameters[size_t(i)].name != name) i = -1;
+  if (i < 0) {
+    Warn("parameter " + std::to_string(id),
+         "no parameter " + (name.empty() ? "with id " + std::to_string(id) : Quoted(name)));
+    return -1;
+  }
+  const auto& p = graph->parameters[size_t(i)];
+  if (p.type != kind && !(kind == Kind::Bool && p.type == Kind::Trigger)) {
+    Warn("type " + std::to_string(id) + " " + EnumName(kind),
+         "parameter " + Quoted(p.name) + " is a " + EnumName(p.type) + ", not a " + EnumName(kind));
+    return -1;
+  }
+  return i;
+}
+
+void Animator::Set(int id, std::string_view name, Kind kind, double value) {
+  if (int i = Parameter(id, name, kind); i >= 0) run_.values[size_t(i)] = value;
+}
+
+double Animator::Get(int id, std::string_view name, Kind kind) const {
+  const int i = Parameter(id, name, kind);
+  return i >= 0 ? run_.values[size_t(i)] : 0.0;
+}
+
+bool Animator::HasParameter(std::string_view name) const {
+  const AnimatorGraph* graph = Bound();
+  const int i = graph ? graph->FindParameter(StringToHash(name)) : -1;
+  return i >= 0 && graph->parameters[size_t(i)].name == name;
+}
+
+// --- layers and states ---------------------------------------------------------
+
+int Animator::layerCount() const {
+  Bound();
+  return int(run_.layers.size());
+}
+
+const Animator::LayerRun* Animator::Layer(int layer) const {
+  Bound();
+  return layer >= 0 && layer < int(run_.layers.size()) ? &run_.layers[size_t(layer)] : nullptr;
+}
+
+std::string Animator::GetLayerName(int layer) const {
+  return Layer(layer) ? controller_->Graph().layers[size_t(layer)].name : std::string();
+}
+
+int Animator::GetLayerIndex(std::string_view name) const {
+  const AnimatorGraph* graph = Bound();
+  return graph ? graph->FindLayer(name) : -1;
+}
+
+float Animator::GetLayerWeight(int layer) const {
+  const LayerRun* run = Layer(layer);
+  return run ? run->weight : 0.0f;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+  if (Layer(layer)) run_.layers[size_t(layer)].weight = Mathf::Clamp01(weight);
+}
+
+float Animator::StateSpeed(const AnimatorGraph::State& state) const {
+  const double multiplier = state.speedParameter >= 0 ? run_.values[size_t(state.speedParameter)] : 1.0;
+  return float(state.speed * multiplier);
+}
+
+AnimatorStateInfo Animator::Info(int layer, const Playing& playing) const {
+  AnimatorStateInfo info;
+  if (playing.state < 0) return info;
+  const AnimatorGraph& graph = controller_->Graph();
+  const AnimatorGraph::State& state = graph.layers[size_t(layer)].states[size_t(playing.state)];
+  info.name = state.name;
+  info.nameHash = state.hash;
+  info.normalizedTime = float(playing.time);
+  info.length = graph.Length(state, run_.values);
+  info.speed = StateSpeed(state);
+  info.loop = state.loop;
+  return info;
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+  const LayerRun* run = Layer(layer);
+  return run ? Info(layer, run->current) : AnimatorStateInfo{};
+}
+
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+  const LayerRun* run = Layer(layer);
+  return run ? Info(layer, run->next) : AnimatorStateInfo{};
+}
+
+bool Animator::IsInTransition(int layer) const {
+  const LayerRun* run = Layer(layer);
+  return run && run->next.state >= 0;
+}
+
+bool Animator::FindState(std::string_view state, int& layer, int& index) {
+  const int hash = StringToHash(state);
+  if (const AnimatorGraph* graph = Bound()) {
+    for (int l = 0; l < int(graph->layers.size()); ++l) {
+      if (layer >= 0 && l != layer) continue;
+      index = AnimatorGraph::FindState(graph->layers[size_t(l)], hash);
+      if (index >= 0) {
+        layer = l;
+        return true;
+      }
+    }
+  }
+  Warn("state " + std::to_string(layer) + " " + std::string(state),
+       "no state " + Quoted(state) + (layer >= 0 ? " in layer " + std::to_string(layer) : std::string()));
+  return false;
+}
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+  int index = -1;
+  if (!FindState(state, layer, index)) return;
+  LayerRun& run = run_.layers[size_t(layer)];
+  run.next = {};
+  if (normalizedTime == kKeepTime && run.current.state == index) return;
+  run.current = Playing(index, normalizedTime == kKeepTime ? 0.0 : std::max(0.0, double(normalizedTime)));
+}
+
+void Animator::CrossFade(std::string_view state, float normalizedDuration, int layer, float normalizedTimeOffset) {
+  int index = -1;
+  if (!FindState(state, layer, index)) return;
+  const AnimatorGraph& graph = controller_->Graph();
+  const int current = run_.layers[size_t(layer)].current.state;
+  const float length = graph.Length(graph.layers[size_t(layer)].states[size_t(current)], run_.values);
+  CrossFadeInFixedTime(state, normalizedDuration * length, layer, normalizedTimeOffset);
+}
+
+void Animator::CrossFadeInFixedTime(std::string_view state, float seconds, int layer, float normalizedTimeOffset) {
+  int index = -1;
+  if (!FindState(state, layer, index)) return;
+  LayerRun& run = run_.layers[size_t(layer)];
+  const Playing target(index, std::max(0.0, double(normalizedTimeOffset)));
+  if (seconds <= 0) {
+    run.current = target;
+    run.next = {};
+    return;
+  }
+  run.next = target;
+  run.transitionTime = 0;
+  run.transitionDuration = seconds;
+}
+
+// --- playback --------------------------------------------------------------------
+
+void Animator::Advance(float deltaTime) {
+  const AnimatorGraph* graph = Bound();
+  const double delta = double(deltaTime) * std::max(0.0f, speed_);
+  // A frozen animator keeps its state too: no transition starts at speed 0.
+  if (!graph || delta <= 0) return;
+  std::vector<AnimationEvent> fired;
+  for (size_t i = 0; i < run_.layers.size(); ++i) AdvanceLayer(*graph, i, delta, fired);
+  if (!fired.empty()) Send(fired);
+}
+
+void Animator::AdvanceLayer(const AnimatorGraph& graph, size_t i, double delta, std::vector<AnimationEvent>& fired) {
+  LayerRun& run = run_.layers[i];
+  const AnimatorGraph::Layer& layer = graph.layers[i];
+  if (run.current.state < 0) return;
+  AdvanceState(graph, layer.states[size_t(run.current.state)], run.current, delta, fired);
+  if (run.next.state >= 0) {
+    AdvanceState(graph, layer.states[size_t(run.next.state)], run.next, delta, fired);
+    run.transitionTime += delta;
+    if (run.transitionTime < run.transitionDuration) return;
+    run.current = run.next;
+    run.next = {};
+  }
+  if (const AnimatorGraph::Transition* t = ReadyTransition(layer, run.current)) StartTransition(run, *t);
+}
+
+void Animator::AdvanceState(const AnimatorGraph& graph, const AnimatorGraph::State& state, Playing& playing,
+                            double delta, std::vector<AnimationEvent>& fired) {
+  const double rate = std::max(0.0f, StateSpeed(state)) / double(graph.Length(state, run_.values));
+  playing.stepStart = playing.time;
+  playing.time += delta * rate;
+  if (playing.time <= playing.stepStart) return;
+  const double from = playing.stepStart, to = playing.time;
+  auto passed = [&](double at) { return (at > from || (playing.entered && at == from)) && at <= to; };
+  // Event times lie within one cycle; a looping state passes them once per cycle.
+  const double lastCycle = state.loop ? std::floor(to) : 0;
+  for (double cycle = state.loop ? std::floor(from) : 0; cycle <= lastCycle; ++cycle)
+    for (const AnimationEvent& event : state.events)
+      if (passed(cycle + event.normalizedTime)) fired.push_back(event);
+  playing.entered = false;
+}
+
+const AnimatorGraph::Transition* Animator::ReadyTransition(const AnimatorGraph::Layer& layer,
+                                                           const Playing& current) const {
+  for (const auto& t : layer.anyState)
+    if ((t.canTransitionToSelf || t.to != current.state) && Ready(t, current)) return &t;
+  for (const auto& t : layer.states[size_t(current.state)].transitions)
+    if (Ready(t, current)) return &t;
+  return nullptr;
+}
+
+bool Animator::Ready(const AnimatorGraph::Transition& transition, const Playing& current) const {
+  if (transition.hasExitTime && !PassedExitPoint(transition.exitTime, current.stepStart, current.time)) return false;
+  for (const auto& c : transition.conditions)
+    if (!Holds(c, run_.values[size_t(c.parameter)])) return false;
+  return true;
+}
+
+void Animator::StartTransition(LayerRun& run, const AnimatorGraph::Transition& transition) {
+  for (const auto& c : transition.conditions)
+    if (c.trigger) run_.values[size_t(c.parameter)] = 0;
+  const Playing target(transition.to, 0);
+  if (transition.duration <= 0) {
+    run.current = target;
+    run.next = {};
+    return;
+  }
+  run.next = target;
+  run.transitionTime = 0;
+  run.transitionDuration = transition.duration;
+}
+
+void Animator::Send(const std::vector<AnimationEvent>& fired) {
+  Ref<Animator> self(this);
+  GameObject& target = *gameObject();
+  for (const AnimationEvent& event : fired) {
+    const int received = AnimationEvents::Send(target, event);
+    if (!self) return;  // a receiver destroyed the animator
+    if (received == 0)
+      Warn("event " + event.function, "no behaviour of the object receives the animation event " + Quoted(event.function));
+  }
+}
+
+}  // namespace Engine
