@@ -91,6 +91,11 @@ TEST_F(RunnerTest, AFailedExpectationExitsOneWithTheReason) {
   r = Tarnwick(Run("--script " + Script("click \"Main Camera\"\n")));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("is not a button on screen"), std::string::npos) << r.out;
+  r = Tarnwick(Run("--script " + Script("aim-at Nobody\n")));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("aim-at: no active object named \"Nobody\""), std::string::npos) << r.out;
+  r = Tarnwick(Run("--script " + Script("aim-at Initializer 1\nwait 1\n")));
+  EXPECT_EQ(r.status, 0) << "the start-up object stands in front of the start-up camera\n" << r.out;
   r = Tarnwick(Run("--script " + Script("wait-until scene Nowhere within 5\n")));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("not true within 5 frames"), std::string::npos) << r.out;
