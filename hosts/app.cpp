@@ -2,6 +2,9 @@
 
 #include "animation/animation.h"
 #include "audio/audio.h"
+#include "audio/audio_manager.h"
+#include "navigation/navigation.h"
+#include "physics/physics.h"
 #include "engine/content.h"
 #include "render/render.h"
 #include "sdk/analytics.h"
@@ -21,10 +24,13 @@ namespace App {
 void RegisterTypes() {
   Engine::RegisterRenderTypes();
   Engine::RegisterAnimationTypes();
+  Engine::RegisterPhysicsTypes();
+  Engine::RegisterNavigationTypes();
   Engine::RegisterUiTypes();
   Engine::RegisterAudioTypes();
   Engine::RegisterSdkTypes();
   Core::RegisterSettingsTypes();
+  Core::RegisterAudioTypes();
   Core::RegisterUpdateTypes();
   Core::RegisterPoolTypes();
 }
@@ -34,6 +40,7 @@ void InstallServices() {
   if (installed) return;
   installed = true;
   Tween::InstallInFrameLoop();
+  Engine::InstallPhysics();
   Engine::InstallUi();
   Engine::InstallAudio();
   Engine::InstallSdk();

@@ -1,0 +1,19 @@
+#include "audio/taptic_manager.h"
+
+#include "audio/haptics.h"
+#include "prefs/prefs_key.h"
+#include "settings/service.h"
+
+namespace Core {
+
+void TapticManager::Awake() { RegisterService(this, instance_); }
+
+void TapticManager::OnDestroy() { UnregisterService(this, instance_); }
+
+void TapticManager::CallTaptic(TapticType type) {
+  if (!PrefsContainer::IsUseHaptic()) return;
+  // The patterns are matched by name; None has none, so it plays nothing.
+  if (auto pattern = Engine::EnumParse<Engine::HapticPattern>(Engine::EnumName(type))) Engine::Haptics::Play(*pattern);
+}
+
+}  // namespace Core

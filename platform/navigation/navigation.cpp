@@ -1,0 +1,10 @@
+#include "navigation/navigation.h"
+
+namespace Engine {
+
+void RegisterNavigationTypes() {
+  Types::Register<NavMeshSurface>();
+  Types::Register<NavMeshAgent>();
+}
+
+}  // namespace Engine
