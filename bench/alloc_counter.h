@@ -1,7 +1,7 @@
 #pragma once
 // Counts heap allocations, so a benchmark can report allocations per frame.
 // Include in exactly one source file of a benchmark program: it replaces the
-// global operator new.
+// global operator new and its matching deletes.
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -15,5 +15,8 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
+void* operator new[](std::size_t size) { return operator new(size); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }

@@ -60,6 +60,7 @@ std::vector<std::string> Start(const Setup& setup) {
   std::filesystem::path dataDir = setup.dataDir.empty() ? Engine::DefaultDataDir() : setup.dataDir;
   Engine::Prefs::SetStore(Engine::SqlitePrefs::Open(dataDir));
   Engine::ContentErrors errors;
+  Engine::LoadPhysicsSettings(errors);
   if (auto* publisher = Engine::Content::Load<Engine::PublisherSettings>("Resources/Engine/PublisherSettings", errors))
     for (const auto& line : Engine::Publisher::Initialize(*publisher)) Engine::Log::Error(line);
   for (const auto& line : errors.lines) problems.push_back(line);

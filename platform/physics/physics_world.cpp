@@ -703,8 +703,9 @@ void PhysicsWorld::ApplyDrag(float dt) {
   for (Rigidbody* b : bodies_) {
     btRigidBody& rb = *b->State().body;
     if (!b->State().added || b->isKinematic() || !rb.isActive()) continue;
-    rb.setLinearVelocity(rb.getLinearVelocity() / (1 + b->drag() * dt));
-    rb.setAngularVelocity(rb.getAngularVelocity() / (1 + b->angularDrag() * dt));
+    // Content may hold any number; drag only ever slows.
+    rb.setLinearVelocity(rb.getLinearVelocity() / (1 + std::max(0.0f, b->drag()) * dt));
+    rb.setAngularVelocity(rb.getAngularVelocity() / (1 + std::max(0.0f, b->angularDrag()) * dt));
   }
 }
 

@@ -8,7 +8,6 @@
 // it, dynamic bodies write their pose back to their transforms.
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 #include "engine/enum.h"
 #include "engine/math.h"

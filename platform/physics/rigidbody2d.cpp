@@ -29,15 +29,16 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
   if (mode == ForceMode2D::Force)
     pendingTorque_ += torque;
   else
-    angularVelocity_ += torque / inertia_ * Mathf::Rad2Deg;
+    angularVelocity_ += torque / std::max(1e-4f, inertia_) * Mathf::Rad2Deg;
 }
 
 void Rigidbody2D::Step(float dt) {
   Transform* t = transform();
   if (hasWritten_ && !Same(t->rotation(), written_)) rotation_ = t->eulerAngles().z;  // turned by code
-  angularVelocity_ += pendingTorque_ / inertia_ * dt * Mathf::Rad2Deg;
+  // Content may hold any number: some inertia always, and drag only slows.
+  angularVelocity_ += pendingTorque_ / std::max(1e-4f, inertia_) * dt * Mathf::Rad2Deg;
   pendingTorque_ = 0.0f;
-  angularVelocity_ /= 1.0f + angularDrag_ * dt;
+  angularVelocity_ /= 1.0f + std::max(0.0f, angularDrag_) * dt;
   SetRotation(rotation_ + angularVelocity_ * dt);
 }
 

@@ -78,7 +78,7 @@ void WheelCollider::Simulate(Rigidbody& body, int wheelsOnBody, float dt) {
 
   // The spring carries the wheel's share of the car and pushes back from
   // where it rests; the damper resists the suspension's speed.
-  float sprung = body.mass() / float(wheelsOnBody);
+  float sprung = std::max(1e-3f, body.mass()) / float(wheelsOnBody);
   float rest = suspensionSpring_.targetPosition * suspensionDistance_;
   float load = sprung * Physics::gravity().magnitude() + suspensionSpring_.spring * (rest - extension_) +
                suspensionSpring_.damper * (previous - extension_) / dt;

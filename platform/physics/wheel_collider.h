@@ -107,7 +107,8 @@ class WheelCollider final : public Behaviour {
   void Spin(float dt);  // motor and brake on the wheel alone
   Vector3 SuspensionTop() const;
   Vector3 SuspensionUp() const;
-  float Inertia() const { return 0.5f * mass_ * radius_ * radius_; }
+  // Content may hold zeros; the wheel keeps some size and weight.
+  float Inertia() const { return 0.5f * std::max(0.01f, mass_) * std::max(0.01f, radius_ * radius_); }
 
   Vector3 center_;
   float radius_ = 0.5f;

@@ -72,7 +72,6 @@ struct ContactPair {
   Collider* b = nullptr;
   bool trigger = false;
   std::vector<ContactPoint> points;  // normals from b towards a
-  bool operator<(const ContactPair& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
 };
 
 // The query the Physics functions and the wheels run over the broadphase.
