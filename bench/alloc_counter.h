@@ -2,6 +2,10 @@
 // Counts heap allocations, so a benchmark can report allocations per frame.
 // Include in exactly one source file of a benchmark program: it replaces the
 // global operator new and its matching deletes.
+// g++ sees these deletes free memory that "new" returned and warns, not
+// knowing that this very new is malloc.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
