@@ -5,7 +5,9 @@
 #include "audio/audio_manager.h"
 #include "navigation/navigation.h"
 #include "physics/physics.h"
+#include "cheat/cheat_manager.h"
 #include "engine/content.h"
+#include "game_types.h"
 #include "render/render.h"
 #include "sdk/analytics.h"
 #include "sdk/publisher.h"
@@ -31,8 +33,10 @@ void RegisterTypes() {
   Engine::RegisterSdkTypes();
   Core::RegisterSettingsTypes();
   Core::RegisterAudioTypes();
+  Core::RegisterCheatTypes();
   Core::RegisterUpdateTypes();
   Core::RegisterPoolTypes();
+  Tarnwick::RegisterGameTypes();
 }
 
 void InstallServices() {

@@ -1,0 +1,9 @@
+#include "economy/dropper.h"
+
+namespace Tarnwick {
+
+void Dropper::ReturnAll() {
+  if (_pool) _pool->ReturnAll();
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,33 @@
+#pragma once
+// The tables of bow and hand skins and which of each is selected. Offers of
+// random skins and equipping join with the gifts.
+#include <vector>
+
+#include "economy/gift_data.h"
+#include "engine/object.h"
+#include "engine/reflect.h"
+
+namespace Tarnwick {
+
+class GiftController : public Engine::Behaviour {
+  TW_REFLECT(GiftController, Engine::Behaviour)
+ public:
+  template <class V>
+  void Reflect(V& v) {
+    Behaviour::Reflect(v);
+    v("_bowWithEffectDatas", _bowWithEffectDatas);
+    v("_handGiftDatas", _handGiftDatas);
+  }
+
+  const std::vector<BowWithEffectData>& BowWithEffectDatas() const { return _bowWithEffectDatas; }
+  const std::vector<HandGiftData>& HandGiftDatas() const { return _handGiftDatas; }
+  // The skins at the stored selected indices; null when a table has no such entry.
+  const BowWithEffectData* SelectedBowEffectData() const;
+  const HandGiftData* SelectedHandGiftData() const;
+
+ private:
+  std::vector<BowWithEffectData> _bowWithEffectDatas;
+  std::vector<HandGiftData> _handGiftDatas;
+};
+
+}  // namespace Tarnwick

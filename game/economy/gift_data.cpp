@@ -1,0 +1,59 @@
+#include "economy/gift_data.h"
+
+#include "prefs/prefs.h"
+#include "prefs/prefs_key.h"
+
+namespace Tarnwick {
+
+namespace {
+constexpr std::string_view kBowPostfix = "Bow";
+constexpr std::string_view kHandPostfix = "Hand";
+
+Engine::PrefsStore& Store() { return Engine::Prefs::Store(); }
+std::string DailyKey(const GiftData& gift) {
+  return std::string(Core::PrefsKeys::OpennedDailyPrefix) + gift.DailySaveKey;
+}
+std::string RandomKey(std::string_view key, std::string_view postfix) {
+  return std::string(Core::PrefsKeys::OpennedPrefix) + std::string(key) + std::string(postfix);
+}
+}  // namespace
+
+bool GiftData::IsOpened(std::string_view key, std::string_view postfix) const {
+  switch (UnlockType) {
+    case UnlockGiftType::Force:
+      return true;
+    case UnlockGiftType::Daily:
+      return Store().GetInt(DailyKey(*this), 0) == 1;
+    case UnlockGiftType::RandomUnlock:
+      return Store().GetInt(RandomKey(key, postfix), 0) == 1;
+  }
+  return false;
+}
+
+void GiftData::SetOpen(std::string_view key, std::string_view postfix) const {
+  if (UnlockType == UnlockGiftType::Daily) Store().SetInt(DailyKey(*this), 1);
+  if (UnlockType == UnlockGiftType::RandomUnlock) Store().SetInt(RandomKey(key, postfix), 1);
+}
+
+void GiftData::SetOpen(ChangeCondition) const {
+  if (UnlockType == UnlockGiftType::RandomUnlock)
+    Core::PrefsContainer::SetRandomIndexGiftType((Core::PrefsContainer::RandomIndexGiftType() + 1) % 2);
+}
+
+bool BowWithEffectData::IsOpened() const { return IsOpened(Engine::EnumName(KillEffect), kBowPostfix); }
+
+void BowWithEffectData::SetOpen(ChangeCondition changeCondition) const {
+  GiftData::SetOpen(changeCondition);
+  SetOpen(Engine::EnumName(KillEffect), kBowPostfix);
+  Analytics::AnalyticsSendBowUnlock(NameInUI, Core::PrefsContainer::Level(), changeCondition);
+}
+
+bool HandGiftData::IsOpened() const { return IsOpened(Engine::EnumName(HandType), kHandPostfix); }
+
+void HandGiftData::SetOpen(ChangeCondition changeCondition) const {
+  GiftData::SetOpen(changeCondition);
+  SetOpen(Engine::EnumName(HandType), kHandPostfix);
+  Analytics::AnalyticsSendHandUnlock(NameInUI, Core::PrefsContainer::Level(), changeCondition);
+}
+
+}  // namespace Tarnwick

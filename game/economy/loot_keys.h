@@ -1,0 +1,15 @@
+#pragma once
+// The key display of the gameplay screen and the chests page.
+#include "engine/object.h"
+#include "engine/reflect.h"
+
+namespace Tarnwick {
+
+class LootKeys : public Engine::Behaviour {
+  TW_REFLECT(LootKeys, Engine::Behaviour)
+ public:
+  // Once, when the game starts. Its key slots, its fader and its hide timer join with the display.
+  void Init() {}
+};
+
+}  // namespace Tarnwick

@@ -1,0 +1,32 @@
+#include "flow/level_events.h"
+
+#include <string>
+
+#include "flow/game_manager.h"
+#include "prefs/prefs_key.h"
+#include "services/analytics_events.h"
+
+namespace Tarnwick {
+
+void SendLevelEvent(LevelEvent event) {
+  GameManager* game = GameManager::Instance();
+  const BowWithEffectData* bow = game->GiftController()->SelectedBowEffectData();
+  const HandGiftData* hands = game->GiftController()->SelectedHandGiftData();
+  const std::string bowName = bow ? bow->NameInUI : "";
+  const std::string handsName = hands ? hands->NameInUI : "";
+  const int level = Core::PrefsContainer::Level();
+  const LevelType type = game->LevelManager()->CurrentLevel().LevelType();
+  switch (event) {
+    case LevelEvent::Start:
+      Analytics::AnalyticsSendLevelStart(level, bowName, handsName, type);
+      break;
+    case LevelEvent::Fail:
+      Analytics::AnalyticsSendLevelFail(level, bowName, handsName, type);
+      break;
+    case LevelEvent::Complete:
+      Analytics::AnalyticsSendLevelComplete(level, bowName, handsName, type);
+      break;
+  }
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,101 @@
+#pragma once
+// The level catalogue: every level template, the one picked for the stored
+// level index, and the level built from it. A fixed list of start levels is
+// played once in order; after it a list of loop levels repeats for ever.
+// Levels are also arranged in display groups, and a few level-wide tuning
+// values live here.
+#include <optional>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/reflect.h"
+#include "levels/dynamic_level_type.h"
+#include "levels/level_base.h"
+#include "levels/level_groups_data.h"
+#include "pools/pool.h"
+#include "random/controlled_random.h"
+#include "render/light.h"
+#include "render/lod_group.h"
+
+namespace Tarnwick {
+
+class LevelManager : public Engine::Behaviour {
+  TW_REFLECT(LevelManager, Engine::Behaviour)
+ public:
+  template <class V>
+  void Reflect(V& v) {
+    Behaviour::Reflect(v);
+    v("_directionLight", _directionLight);
+    v("_isUseDebugLevel", _isUseDebugLevel);
+    v("_debugLevel", _debugLevel);
+    v("_startLevels", _startLevels);
+    v("_loopLevels", _loopLevels);
+    v("_levelGroupsDatas", _levelGroupsDatas);
+    v("_arrowEnemyDetectionRadiusForDefaultLevel", _arrowEnemyDetectionRadiusForDefaultLevel);
+    v("_rankEnemiesOnBonusLevel", _rankEnemiesOnBonusLevel);
+    v("_arrowEnemyDetectionRadiusForLevelWithCar", _arrowEnemyDetectionRadiusForLevelWithCar);
+    v("_offsetCameraLook", _offsetCameraLook);
+    v("_offsetCameraLookBySide", _offsetCameraLookBySide);
+    v("_backgroundCarPool", _backgroundCarPool);
+    v("_lodPrefab", _lodPrefab);
+  }
+
+  // A level's place in its display group.
+  struct GroupPlace {
+    const LevelGroupsData* group = nullptr;  // null only when there are no groups
+    int indexLevelInGroup = 0;
+  };
+
+  // Once, when the game starts: fills the bag of car destruction effects.
+  void Init();
+  // Replaces the current level by a new copy of the template for the stored
+  // level index. The old copy goes at the end of the frame. An index that
+  // has no template is reported and changes nothing.
+  void GenerateLevel();
+  const DynamicLevelType& CurrentLevel() const { return _currentLevel; }
+
+  // The debug level when switched on; else the start level at the index;
+  // else the loop levels in a cycle. Null when the lists hold no template there.
+  LevelBase* LevelTemplate(int levelIndex) const;
+  // The template that follows the index, regardless of the debug switch.
+  LevelBase* NextLevelTemplate(int levelIndex) const;
+  // The group that holds the current level (matched by GUID) and its index
+  // there; the first group's first level when no group holds it.
+  GroupPlace GetCurrentLevelGroups() const;
+  // The same for the level after the current one.
+  GroupPlace GetNextGroups() const;
+
+  Core::Pool* BackgroundCarPool() const { return _backgroundCarPool.get(); }
+  Engine::LODGroup* LodPrefab() const { return _lodPrefab.get(); }
+  // Each read draws the next car destruction effect (a CarDestructionType
+  // value) from a bag that repeats no effect before all were drawn. After Init.
+  int RandomCarDestructType();
+  Engine::Vector3 OffsetCameraLook() const { return _offsetCameraLook; }
+  float OffsetCameraLookBySide() const { return _offsetCameraLookBySide; }
+  float ArrowEnemyDetectionRadiusForDefaultLevel() const { return _arrowEnemyDetectionRadiusForDefaultLevel; }
+  float ArrowEnemyDetectionRadiusForLevelWithCar() const { return _arrowEnemyDetectionRadiusForLevelWithCar; }
+  int RankEnemiesOnBonusLevel() const { return _rankEnemiesOnBonusLevel; }
+
+ private:
+  LevelBase* StartOrLoopLevel(int levelIndex) const;
+  GroupPlace GroupOf(const LevelBase* level) const;
+
+  Engine::Ref<Engine::Light> _directionLight;
+  bool _isUseDebugLevel = false;
+  Engine::Ref<LevelBase> _debugLevel;
+  std::vector<Engine::Ref<LevelBase>> _startLevels;
+  std::vector<Engine::Ref<LevelBase>> _loopLevels;
+  std::vector<LevelGroupsData> _levelGroupsDatas;
+  float _arrowEnemyDetectionRadiusForDefaultLevel = 0.15f;
+  int _rankEnemiesOnBonusLevel = 0;
+  float _arrowEnemyDetectionRadiusForLevelWithCar = 0.3f;
+  Engine::Vector3 _offsetCameraLook;
+  float _offsetCameraLookBySide = 0;
+  Engine::Ref<Core::Pool> _backgroundCarPool;
+  Engine::Ref<Engine::LODGroup> _lodPrefab;
+  std::optional<Core::ControlledRandom<int>> _randomCarDestructType;
+  DynamicLevelType _currentLevel;
+};
+
+}  // namespace Tarnwick

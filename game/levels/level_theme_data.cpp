@@ -1,0 +1,16 @@
+#include "levels/level_theme_data.h"
+
+#include "render/render_settings.h"
+
+namespace Tarnwick {
+
+void LevelThemeData::Setup(Engine::Light* light) const {
+  Engine::RenderSettingsValues& scene = Engine::RenderSettings::values;
+  scene.ambientLight = AmbientColor;
+  scene.fogColor = FogColor;
+  scene.fogStartDistance = FogSize.Min;
+  scene.fogEndDistance = FogSize.Max;
+  light->SetColor(DirectionLightColor);
+}
+
+}  // namespace Tarnwick

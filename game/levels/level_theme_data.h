@@ -1,0 +1,34 @@
+#pragma once
+// The look of the scene for the levels of one theme: ambient, fog and sun colours.
+#include "engine/content.h"
+#include "engine/math.h"
+#include "extensions/extensions.h"
+#include "levels/level_theme_type.h"
+#include "render/light.h"
+
+namespace Tarnwick {
+
+class LevelThemeData : public Engine::Asset {
+  TW_REFLECT(LevelThemeData, Engine::Asset)
+ public:
+  template <class V>
+  void Reflect(V& v) {
+    Asset::Reflect(v);
+    v("Theme", Theme);
+    v("DirectionLightColor", DirectionLightColor);
+    v("AmbientColor", AmbientColor);
+    v("FogColor", FogColor);
+    v("FogSize", FogSize);
+  }
+
+  // Writes the scene's ambient colour and fog, and the colour of `light`.
+  void Setup(Engine::Light* light) const;
+
+  LevelThemeType Theme{};  // the level themes this data serves
+  Engine::Color DirectionLightColor = Engine::Color::white();
+  Engine::Color AmbientColor = Engine::Color::white();
+  Engine::Color FogColor = Engine::Color::white();
+  Core::MinMax FogSize{25, 60};  // fog start and end distance
+};
+
+}  // namespace Tarnwick

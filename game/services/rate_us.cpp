@@ -1,0 +1,41 @@
+#include "services/rate_us.h"
+
+#include <chrono>
+
+#include "cheat/cheat_manager.h"
+#include "prefs/date_format.h"
+#include "prefs/prefs_key.h"
+
+namespace Tarnwick {
+
+void RateUs::Init() {
+  if (_isInited) return;
+  _isInited = true;
+  // The menu outlives the scene, so its button holds the prompt weakly.
+  Engine::Ref<RateUs> self(this);
+  Core::CheatManager::AddButton(std::string(Core::CheatManager::kRootWindowName), "", "RateUs", [self] {
+    if (self) self->SetActive(true);
+  });
+  Core::CheatManager::BuildCanvas();
+  gameObject()->SetActive(false);
+}
+
+bool RateUs::IsNeedShow() const {
+  const std::string stored = Core::PrefsContainer::RateUsDateShow();
+  if (stored.empty()) return false;
+  const auto armed = Core::DateFormat::Read(stored);
+  return armed && Core::DateFormat::Now().utc >= armed->utc;
+}
+
+void RateUs::SetupOnNextDay() {
+  Core::LocalDateTime moment = Core::DateFormat::Now();
+  moment.utc += std::chrono::hours(24);
+  Core::PrefsContainer::SetRateUsDateShow(Core::DateFormat::Write(moment));
+}
+
+void RateUs::SetActive(bool isActive) {
+  if (isActive) Core::PrefsContainer::SetRateUsDateShow("");
+  gameObject()->SetActive(isActive);
+}
+
+}  // namespace Tarnwick

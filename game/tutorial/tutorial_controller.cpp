@@ -1,0 +1,23 @@
+#include "tutorial/tutorial_controller.h"
+
+#include "prefs/prefs.h"
+#include "prefs/prefs_key.h"
+
+namespace Tarnwick {
+
+bool TutorialController::IsNeedEnemyTargets() const {
+  const int level = Core::PrefsContainer::Level();
+  return level < _tutorialsCount && level != _superShootTutorialIndex;
+}
+
+std::string TutorialController::GetKeyName(TutorialState state) {
+  return std::string(Core::PrefsKeys::TutorialStatePrefix) + Engine::EnumName(state);
+}
+
+bool TutorialController::IsComplete(TutorialState state) {
+  return Engine::Prefs::Store().GetInt(GetKeyName(state), 0) == 1;
+}
+
+void TutorialController::SetComplete(TutorialState state) { Engine::Prefs::Store().SetInt(GetKeyName(state), 1); }
+
+}  // namespace Tarnwick

@@ -1,0 +1,44 @@
+#pragma once
+// The first levels teach the game: the tutorial decides from the stored
+// level index whether the current level is a tutorial level and records the
+// finished tutorial steps.
+#include <string>
+
+#include "engine/enum.h"
+#include "engine/object.h"
+#include "engine/reflect.h"
+
+namespace Tarnwick {
+
+// Each step has a stored completion flag under "TutorialState." + its name.
+enum class TutorialState { FirstShoot = 0, FirstShootOnLevelWithCar = 1 };
+TW_ENUM(TutorialState, FirstShoot, FirstShootOnLevelWithCar)
+
+class TutorialController : public Engine::Behaviour {
+  TW_REFLECT(TutorialController, Engine::Behaviour)
+ public:
+  template <class V>
+  void Reflect(V& v) {
+    Behaviour::Reflect(v);
+    v("_superShootTutorialIndex", _superShootTutorialIndex);
+    v("_tutorialsCount", _tutorialsCount);
+  }
+
+  // The level index on which the super shot is introduced.
+  int SuperShootTutorialIndex() const { return _superShootTutorialIndex; }
+  // How many leading levels are tutorial levels.
+  int TutorialsCount() const { return _tutorialsCount; }
+  // The current level marks its enemies: a tutorial level that does not introduce the super shot.
+  bool IsNeedEnemyTargets() const;
+
+  // Complete only when the stored value is exactly 1.
+  static bool IsComplete(TutorialState state);
+  static void SetComplete(TutorialState state);
+  static std::string GetKeyName(TutorialState state);
+
+ private:
+  int _superShootTutorialIndex = 2;
+  int _tutorialsCount = 0;
+};
+
+}  // namespace Tarnwick

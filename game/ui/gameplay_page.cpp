@@ -1,0 +1,68 @@
+#include "ui/gameplay_page.h"
+
+#include <charconv>
+#include <string>
+
+#include "prefs/prefs_key.h"
+
+namespace Tarnwick {
+
+namespace {
+constexpr float kPulseScale = 1.1f;
+constexpr float kPulseHalfTime = 0.15f;
+
+// The shortest text that reads back as the same float: 1.5 is "1.5", 2 is "2".
+std::string FloatText(float value) {
+  char buffer[32];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, end);
+}
+
+Tween::Handle ScaleTo(Engine::Transform* t, float scale, float duration) {
+  Engine::Ref<Engine::Transform> target(t);
+  return Tween::To([target] { return target ? target->localScale() : Engine::Vector3::one(); },
+                   [target](Engine::Vector3 s) {
+                     if (target) target->SetLocalScale(s);
+                   },
+                   Engine::Vector3::one() * scale, duration)
+      .SetTarget(t);
+}
+}  // namespace
+
+void GameplayPage::OnEnable() {
+  if (_level) _level->SetText("关卡 " + std::to_string(Core::PrefsContainer::Level() + 1));
+}
+
+Tween::Sequence GameplayPage::Pulse(Engine::UI::Text* text) {
+  Engine::Transform* t = text->transform();
+  Tween::Kill(t);
+  return Tween::NewSequence().Append(ScaleTo(t, kPulseScale, kPulseHalfTime)).Append(ScaleTo(t, 1, kPulseHalfTime));
+}
+
+void GameplayPage::SetXpForLevel(int count, bool isAnimated) {
+  if (!_counter) return;
+  _counter->SetText(std::to_string(count));
+  if (!isAnimated) return;
+  _xpScaleSequence.Kill();
+  _xpScaleSequence = Pulse(_counter.get());
+}
+
+void GameplayPage::SetXpMultiplier(float count, bool isAnimated) {
+  if (!_xpMultiplier) return;
+  _xpMultiplier->SetText("X" + FloatText(count));
+  if (count == 1) {
+    _xpMultiplierScaleSequence.Kill();
+    _xpMultiplier->transform()->SetLocalScale(Engine::Vector3::zero());
+    return;
+  }
+  if (!isAnimated) return;
+  _xpMultiplierScaleSequence.Kill();
+  _xpMultiplierScaleSequence = Pulse(_xpMultiplier.get());
+}
+
+void GameplayPage::OnDestroy() {
+  _xpScaleSequence.Kill();
+  _xpMultiplierScaleSequence.Kill();
+}
+
+}  // namespace Tarnwick

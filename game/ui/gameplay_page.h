@@ -1,0 +1,45 @@
+#pragma once
+// The in-level page: the level number, the level's progress and the
+// experience collected in the level.
+#include "engine/object.h"
+#include "engine/reflect.h"
+#include "tween/tween.h"
+#include "ui/graphic.h"
+#include "ui/progress_bar.h"
+
+namespace Tarnwick {
+
+class GameplayPage : public Engine::Behaviour {
+  TW_REFLECT(GameplayPage, Engine::Behaviour)
+ public:
+  template <class V>
+  void Reflect(V& v) {
+    Behaviour::Reflect(v);
+    v("_level", _level);
+    v("_progressBar", _progressBar);
+    v("_counter", _counter);
+    v("_xpMultiplier", _xpMultiplier);
+  }
+
+  Tarnwick::ProgressBar* ProgressBar() const { return _progressBar.get(); }
+  // The counter shows `count`; animated, it pulses.
+  void SetXpForLevel(int count, bool isAnimated);
+  // "X1.5"; a multiplier of 1 hides the text, others pulse when animated.
+  void SetXpMultiplier(float count, bool isAnimated);
+
+  // Each time the page is shown it names the level, counting from 1.
+  void OnEnable() override;
+  void OnDestroy() override;
+
+ private:
+  static Tween::Sequence Pulse(Engine::UI::Text* text);
+
+  Engine::Ref<Engine::UI::Text> _level;
+  Engine::Ref<Tarnwick::ProgressBar> _progressBar;
+  Engine::Ref<Engine::UI::Text> _counter;
+  Engine::Ref<Engine::UI::Text> _xpMultiplier;
+  Tween::Sequence _xpScaleSequence;
+  Tween::Sequence _xpMultiplierScaleSequence;
+};
+
+}  // namespace Tarnwick
