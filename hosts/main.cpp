@@ -1,5 +1,6 @@
 // tarnwick: the command line of the game.
 //   tarnwick run --headless [options]      the game without a window
+//   tarnwick play [options]                the game in a window (desktop builds)
 //   tarnwick check-content [DIR]           every designer error in a content folder
 //   tarnwick prefs dump --data-dir DIR     every stored preference
 #include <CLI/CLI.hpp>
@@ -10,6 +11,9 @@
 #include "engine/build.h"
 #include "engine/content.h"
 #include "headless/runner.h"
+#if TW_DESKTOP
+#include "desktop/play.h"
+#endif
 #include "prefs/sqlite_prefs.h"
 
 namespace {
@@ -66,6 +70,23 @@ int main(int argc, char** argv) {
   runCmd->add_flag("--development,!--no-development", Engine::Build::isDevelopment,
                    "development build behaviour (default: as built)");
 
+#if TW_DESKTOP
+  Desktop::PlayOptions play;
+  play.setup.content = App::DefaultContent();
+  auto* playCmd = cli.add_subcommand("play", "play the game in a window, the mouse standing in for the finger");
+  playCmd->add_option("--content", play.setup.content, "content folder")->check(CLI::ExistingDirectory);
+  playCmd->add_option("--data-dir", play.setup.dataDir,
+                      "folder for preferences and analytics (default: the user's data folder)");
+  playCmd->add_option("--seed", play.setup.seed, "seed of the random generator");
+  playCmd->add_option("--width", play.width, "window width in screen points")->check(CLI::PositiveNumber);
+  playCmd->add_option("--height", play.height, "window height in screen points")->check(CLI::PositiveNumber);
+  playCmd->add_option("--frames", play.frames, "frames of 1/60 s to run, then quit (default: until the window closes)")
+      ->check(CLI::NonNegativeNumber);
+  playCmd->add_option("--screenshot", play.screenshot, "PNG file for the last frame of the run");
+  playCmd->add_flag("--development,!--no-development", Engine::Build::isDevelopment,
+                    "development build behaviour (default: as built)");
+#endif
+
   std::filesystem::path contentDir = App::DefaultContent();
   auto* checkCmd = cli.add_subcommand("check-content", "check every file of a content folder");
   checkCmd->add_option("dir", contentDir, "content folder");
@@ -83,6 +104,9 @@ int main(int argc, char** argv) {
     return status == 0 ? 0 : 2;
   }
   if (*runCmd) return Headless::Run(run);
+#if TW_DESKTOP
+  if (*playCmd) return Desktop::Play(play);
+#endif
   if (*checkCmd) return CheckContent(contentDir);
   if (*dumpCmd) return DumpPrefs(dataDir);
   return 2;

@@ -1,0 +1,214 @@
+#include "desktop/play.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "desktop/ad_presenter.h"
+#include "desktop/font_atlas.h"
+#include "desktop/gpu_cache.h"
+#include "desktop/openal_backend.h"
+#include "desktop/scene_renderer.h"
+#include "desktop/screenshot.h"
+#include "desktop/sdl_input.h"
+#include "desktop/ui_renderer.h"
+#include "desktop/window.h"
+#include "engine/content.h"
+#include "engine/log.h"
+#include "engine/time.h"
+#include "engine/world.h"
+#include "input/input.h"
+#include "sdk/publisher.h"
+
+namespace Desktop {
+
+namespace {
+
+constexpr float kFixedFrame = 1.0f / 60.0f;
+// A stall (a breakpoint, a dragged window) counts as this much time at most.
+constexpr float kLongestFrame = 0.1f;
+
+float ShowDuration() {
+  Engine::ContentErrors errors;  // App::Start has reported them already
+  auto* settings = Engine::Content::Load<Engine::PublisherSettings>("Resources/Engine/PublisherSettings", errors);
+  return settings ? settings->ShowDurationSeconds : 0.0f;
+}
+
+std::unique_ptr<OpenAlBackend> OpenAudio() {
+  std::string why;
+  auto audio = OpenAlBackend::Open(why);
+  if (!audio) Engine::Log::Info("audio: " + why + "; the game runs silently");
+  return audio;
+}
+
+void OpenFont(FontAtlas& atlas) {
+  const std::filesystem::path font = FontAtlas::FindSystemFont();
+  std::string error;
+  if (font.empty())
+    Engine::Log::Warning("no CJK font is installed (the fonts-noto-cjk package); texts are not drawn");
+  else if (!atlas.Open(font, error))
+    Engine::Log::Warning(error + "; texts are not drawn");
+}
+
+// Everything the window needs while the game runs, made and let go of in
+// an order that keeps the engine from reaching a part that is gone.
+class Session {
+ public:
+  Session(Window& window, std::unique_ptr<SceneRenderer> scene, std::unique_ptr<UiRenderer> ui,
+          std::unique_ptr<GpuCache> cache, std::unique_ptr<FontAtlas> atlas)
+      : window_(window),
+        cache_(std::move(cache)),
+        atlas_(std::move(atlas)),
+        scene_(std::move(scene)),
+        ui_(std::move(ui)),
+        ads_(ShowDuration()),
+        audio_(OpenAudio()) {
+    Engine::Publisher::SetPresenter(&ads_);
+    Engine::SetAudioBackend(audio_.get());
+    drawHook_ = Engine::World::Get().AddHook(Engine::FramePhase::Draw, [this] { Draw(); });
+  }
+  ~Session() {
+    Engine::World::Get().RemoveHook(drawHook_);
+    Engine::Publisher::SetPresenter(nullptr);
+    Engine::SetAudioBackend(nullptr);
+  }
+
+  // False once the window has been closed.
+  bool PumpEvents() {
+    input_.SetSizes(window_.size(), window_.drawableSize());
+    // A panel that has just come up takes over: what the game held is let go.
+    if (ads_.showing() && !adWasShowing_) input_.ReleaseAll();
+    adWasShowing_ = ads_.showing();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) return false;
+      if (!ads_.showing()) {
+        input_.Handle(e);
+      } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+        ads_.Press(input_.ToScreen(e.button.x, e.button.y), window_.drawableSize());
+      }
+    }
+    return true;
+  }
+
+  // One frame of `dt` seconds, drawn and shown; with `capture`, what it
+  // drew is written there as a PNG before it is shown.
+  void RunFrame(float dt, const std::filesystem::path* capture) {
+    const Engine::Vector2 drawable = window_.drawableSize();
+    Engine::Screen::width = std::max(1, int(drawable.x));
+    Engine::Screen::height = std::max(1, int(drawable.y));
+    capture_ = capture;
+    Engine::Input::BeginFrame();
+    Engine::World::Get().RunFrame(dt);
+    capture_ = nullptr;
+    cache_->Sweep();
+    window_.Swap();
+  }
+
+  bool captureTaken() const { return captureTaken_; }
+  // The outcome of the last capture: false with the reason when it failed.
+  bool captured(std::string& error) const {
+    error = captureError_;
+    return captureTaken_ && error.empty();
+  }
+
+ private:
+  // Over the screen the frame's cameras and canvases were sized for.
+  void Draw() {
+    const Engine::Vector2 size{float(Engine::Screen::width), float(Engine::Screen::height)};
+    scene_->Draw(Engine::Screen::width, Engine::Screen::height);
+    ui_->Begin(size);
+    ui_->DrawCanvases();
+    ads_.Draw(*ui_, size);
+    ui_->End();
+    if (capture_) {
+      captureTaken_ = true;
+      captureError_.clear();
+      WriteScreenshot(*capture_, Engine::Screen::width, Engine::Screen::height, captureError_);
+      capture_ = nullptr;
+    }
+  }
+
+  Window& window_;
+  std::unique_ptr<GpuCache> cache_;
+  std::unique_ptr<FontAtlas> atlas_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<UiRenderer> ui_;
+  PlaceholderAds ads_;
+  std::unique_ptr<OpenAlBackend> audio_;
+  SdlInput input_;
+  int drawHook_ = 0;
+  bool adWasShowing_ = false;
+  const std::filesystem::path* capture_ = nullptr;
+  bool captureTaken_ = false;
+  std::string captureError_;
+};
+
+// Sleeps out the rest of a frame when the game asks for a frame rate.
+void Pace(Uint64 frameStart) {
+  if (Engine::Time::targetFrameRate <= 0) return;
+  const double budget = 1.0 / Engine::Time::targetFrameRate;
+  const double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
+  if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
+}
+
+}  // namespace
+
+int Play(const PlayOptions& options) {
+  const auto problems = App::Start(options.setup);
+  for (const auto& problem : problems) std::cerr << problem << "\n";
+  if (!problems.empty()) return 2;
+  std::string error;
+  auto window = Window::Open("Tarnwick", options.width, options.height, error);
+  if (!window) {
+    std::cerr << error << "\n";
+    return 2;
+  }
+  auto cache = std::make_unique<GpuCache>();
+  auto atlas = std::make_unique<FontAtlas>();
+  OpenFont(*atlas);
+  auto scene = SceneRenderer::Create(*cache, error);
+  auto ui = scene ? UiRenderer::Create(*cache, *atlas, error) : nullptr;
+  if (!ui) {
+    std::cerr << error << "\n";
+    return 2;
+  }
+  Session session(*window, std::move(scene), std::move(ui), std::move(cache), std::move(atlas));
+
+  // The first scene of the build list wakes before the first frame.
+  Engine::ContentErrors errors;
+  const auto scenes = Engine::Scenes::BuildList(errors);
+  const int first = scenes.empty() ? -1 : Engine::Content::BuildScene(scenes.front(), errors);
+  if (first < 0) {
+    std::cerr << errors.Joined();
+    return 2;
+  }
+  Engine::World::Get().ActivateScene(first);
+
+  const bool fixedStep = options.frames >= 0;
+  const std::filesystem::path* capture = options.screenshot.empty() ? nullptr : &options.screenshot;
+  window->SetVsync(!fixedStep);
+  Uint64 last = SDL_GetPerformanceCounter();
+  for (int frame = 0; !fixedStep || frame < options.frames; ++frame) {
+    if (!session.PumpEvents()) break;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float real = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
+    last = now;
+    const bool lastFrame = fixedStep && frame + 1 == options.frames;
+    session.RunFrame(fixedStep ? kFixedFrame : std::clamp(real, 0.0f, kLongestFrame), lastFrame ? capture : nullptr);
+    if (!fixedStep) Pace(now);
+  }
+  if (!capture) return 0;
+  // A run that ended before its last frame (the player closed the window)
+  // is pictured in one more.
+  if (!session.captureTaken()) session.RunFrame(kFixedFrame, capture);
+  if (!session.captured(error)) {
+    std::cerr << error << "\n";
+    return 2;
+  }
+  std::cout << "screenshot " << options.screenshot.generic_string() << ": scene " << Engine::Scenes::ActiveSceneName()
+            << ", frame " << Engine::Time::frameCount << ", " << Engine::Screen::width << "x" << Engine::Screen::height
+            << "\n";
+  return 0;
+}
+
+}  // namespace Desktop

@@ -1,0 +1,27 @@
+#pragma once
+// `tarnwick play`: the game in a window, played with the mouse standing in
+// for the finger. It starts as the headless runner does (App::Start, then
+// the first scene of the build list) and draws every frame it runs.
+#include <filesystem>
+
+#include "app.h"
+#include "render/camera.h"
+
+namespace Desktop {
+
+struct PlayOptions {
+  App::Setup setup;
+  int width = Engine::Screen::kDefaultWidth;  // of the window, in screen points
+  int height = Engine::Screen::kDefaultHeight;
+  // -1: until the window is closed, at the real frame time (clamped);
+  // otherwise this many frames of 1/60 s each, drawn as fast as they can be.
+  int frames = -1;
+  // Where the last frame of the run goes as a PNG; empty for none.
+  std::filesystem::path screenshot;
+};
+
+// Exit status: 0 when the run ended (the window closed or the frames ran);
+// 2 for bad content, no window or a screenshot that cannot be written.
+int Play(const PlayOptions& options);
+
+}  // namespace Desktop

@@ -1,0 +1,66 @@
+#pragma once
+// Draws the interface over the scene: the canvases' draw list (images with
+// their sprites and fill amounts, texts through the font atlas) and the
+// host's own panels, in screen pixels with the origin at the bottom-left.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "desktop/font_atlas.h"
+#include "desktop/gpu_cache.h"
+#include "desktop/text_layout.h"
+#include "ui/draw_list.h"
+
+namespace Desktop {
+
+class UiRenderer {
+ public:
+  // Null with the reason when the shaders do not build.
+  static std::unique_ptr<UiRenderer> Create(GpuCache& cache, FontAtlas& atlas, std::string& error);
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  // Everything between Begin and End draws over a screen of this size.
+  void Begin(Engine::Vector2 screen);
+  void DrawCanvases();
+  void FillRect(const Engine::Rect& pixels, Engine::Color color);
+  // Text in an upright box of pixels.
+  void DrawText(std::string_view utf8, const TextStyle& style, const Engine::Rect& box, Engine::Color color);
+  void End();
+
+ private:
+  struct UiVertex {
+    Engine::Vector2 position, uv;
+    Engine::Color color;
+  };
+  // The quad of a box's local point, in pixels: origin, x axis, y axis.
+  struct Frame {
+    Engine::Vector2 origin, xAxis, yAxis;
+    Engine::Vector2 At(float x, float y) const { return origin + xAxis * x + yAxis * y; }
+  };
+
+  UiRenderer(GpuCache& cache, FontAtlas& atlas, GLuint program);
+  void DrawImage(const Engine::UI::Image& image, const Engine::UI::DrawItem& item);
+  void DrawTextItem(const Engine::UI::Text& text, const Engine::UI::DrawItem& item);
+  void PlaceText(std::string_view utf8, const TextStyle& style, const Frame& frame, Engine::Vector2 boxSize,
+                 Engine::Color color);
+  // Batches by texture; `coverage` textures hold alpha only (the atlas).
+  void Use(GLuint texture, bool coverage);
+  void Triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
+  void Flush();
+  void UploadAtlas();
+
+  GpuCache& cache_;
+  FontAtlas& atlas_;
+  GLuint program_ = 0;
+  GLint screenUniform_ = -1, coverageUniform_ = -1;
+  GLuint vao_ = 0, vbo_ = 0;
+  GLuint atlasTexture_ = 0;
+  GLuint batchTexture_ = 0;
+  bool batchCoverage_ = false;
+  std::vector<UiVertex> batch_;
+};
+
+}  // namespace Desktop

@@ -1,0 +1,656 @@
+// The desktop host: its input, text, advertisement and sound parts on their
+// own, and the whole window run under a virtual display, judged by the
+// pictures it writes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <tuple>
+
+#include "desktop/ad_presenter.h"
+#include "desktop/font_atlas.h"
+#include "desktop/openal_backend.h"
+#include "desktop/sdl_input.h"
+#include "desktop/text_layout.h"
+#include "engine/world.h"
+#include "input/input.h"
+#include "platform/audio/wav_bytes.h"
+#include "render/texture.h"
+#include "sdk/sdk.h"
+
+namespace fs = std::filesystem;
+using Engine::Color;
+using Engine::Vector2;
+
+namespace {
+
+// A folder of its own for each test, gone afterwards.
+class TempDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("tw-desktop-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void Write(const fs::path& relative, const std::string& text) {
+    fs::create_directories((dir / relative).parent_path());
+    std::ofstream(dir / relative) << text;
+  }
+  fs::path dir;
+};
+
+}  // namespace
+
+// --- input ------------------------------------------------------------------------
+
+TEST(DesktopKeys, KeysGoByTheEngineNames) {
+  const std::vector<std::pair<SDL_Keycode, std::string>> cases = {
+      {SDLK_ESCAPE, "Escape"}, {SDLK_SPACE, "Space"}, {SDLK_RETURN, "Return"}, {SDLK_a, "A"},   {SDLK_z, "Z"},
+      {SDLK_0, "0"},           {SDLK_9, "9"},         {SDLK_F1, "F1"},         {SDLK_F12, "F12"}, {SDLK_LEFT, "Left"},
+      {SDLK_LSHIFT, ""},       {SDLK_KP_5, ""}};
+  for (const auto& [key, name] : cases) EXPECT_EQ(Desktop::KeyName(key), name) << SDL_GetKeyName(key);
+}
+
+class DesktopInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Input::Reset();
+    // A window of 100 x 200 points drawing 200 x 400 pixels, as on a dense screen.
+    input.SetSizes({100, 200}, {200, 400});
+  }
+  void TearDown() override { Engine::Input::Reset(); }
+  static SDL_Event Mouse(Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  }
+  static SDL_Event Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+  }
+  Desktop::SdlInput input;
+};
+
+TEST_F(DesktopInput, TheLeftButtonIsTheFingerInPixelsFromTheBottomLeft) {
+  input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20));
+  Engine::Input::BeginFrame();
+  EXPECT_TRUE(Engine::Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Engine::Input::touchCount(), 1);
+  // The point's pixel centre, with y counted up from the bottom.
+  EXPECT_EQ(Engine::Input::mousePosition(), Vector2(21, 359));
+
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 50;
+  move.motion.y = 0;
+  input.Handle(move);
+  input.Handle(Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 50, 0));
+  Engine::Input::BeginFrame();
+  EXPECT_TRUE(Engine::Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Engine::Input::mousePosition(), Vector2(101, 399));
+}
+
+TEST_F(DesktopInput, TheRightAndMiddleButtonsAreButtonsOneAndTwo) {
+  input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 1));
+  input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 1, 1));
+  Engine::Input::BeginFrame();
+  EXPECT_FALSE(Engine::Input::GetMouseButton(0));
+  EXPECT_TRUE(Engine::Input::GetMouseButtonDown(1));
+  EXPECT_TRUE(Engine::Input::GetMouseButtonDown(2));
+  EXPECT_EQ(Engine::Input::touchCount(), 0) << "only the left button is a finger";
+}
+
+TEST_F(DesktopInput, KeyRepeatsAreNoNewPresses) {
+  input.Handle(Key(SDL_KEYDOWN, SDLK_SPACE));
+  Engine::Input::BeginFrame();
+  EXPECT_TRUE(Engine::Input::GetKeyDown("Space"));
+  input.Handle(Key(SDL_KEYDOWN, SDLK_SPACE, true));
+  Engine::Input::BeginFrame();
+  EXPECT_FALSE(Engine::Input::GetKeyDown("Space"));
+  EXPECT_TRUE(Engine::Input::GetKey("Space"));
+  input.Handle(Key(SDL_KEYUP, SDLK_SPACE));
+  Engine::Input::BeginFrame();
+  EXPECT_TRUE(Engine::Input::GetKeyUp("Space"));
+}
+
+TEST_F(DesktopInput, LosingTheFocusLetsGoOfWhatIsHeld) {
+  input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10));
+  input.Handle(Key(SDL_KEYDOWN, SDLK_w));
+  Engine::Input::BeginFrame();
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  input.Handle(focus);
+  Engine::Input::BeginFrame();
+  EXPECT_TRUE(Engine::Input::GetMouseButtonUp(0));
+  EXPECT_TRUE(Engine::Input::GetKeyUp("W"));
+  // A release that arrives afterwards is not a second one.
+  input.Handle(Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 10));
+  Engine::Input::BeginFrame();
+  EXPECT_FALSE(Engine::Input::GetMouseButtonUp(0));
+}
+
+// --- text --------------------------------------------------------------------------
+
+TEST(DesktopText, Utf8DecodesAndMalformedBytesReadAsReplacements) {
+  const std::vector<std::pair<std::string, std::u32string>> cases = {
+      {"Level 1", U"Level 1"},
+      {"关卡 {0}", U"关卡 {0}"},
+      {"\xF0\x9F\x8E\xAF", U"\U0001F3AF"},
+      {"\xFF", U"\uFFFD"},
+      {"\xE5\x85", U"\uFFFD\uFFFD"},  // cut short
+      {"a\xC3(b", U"a\uFFFD(b"},       // a lead byte without its follower
+  };
+  for (const auto& [bytes, expected] : cases) EXPECT_EQ(Desktop::DecodeUtf8(bytes), expected) << bytes;
+}
+
+class DesktopFont : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path font = Desktop::FontAtlas::FindSystemFont();
+    if (font.empty()) GTEST_SKIP() << "no CJK font installed (fonts-noto-cjk)";
+    std::string error;
+    ASSERT_TRUE(atlas.Open(font, error)) << error;
+  }
+  // Coverage inside a glyph's atlas box.
+  long Ink(const Desktop::FontAtlas::Glyph& g) const {
+    long sum = 0;
+    const int k = Desktop::FontAtlas::kSize;
+    for (int y = int(g.v0 * k); y < int(g.v1 * k); ++y)
+      for (int x = int(g.u0 * k); x < int(g.u1 * k); ++x) sum += atlas.pixels()[size_t(y) * k + size_t(x)];
+    return sum;
+  }
+  Desktop::FontAtlas atlas;
+};
+
+TEST_F(DesktopFont, GlyphsAreRasterisedOnceWithInkAndWideOnesTakeAnEm) {
+  const auto* level = atlas.Find(U'关', 40);
+  ASSERT_NE(level, nullptr);
+  EXPECT_GT(Ink(*level), 40 * 255) << "the glyph was drawn into the atlas";
+  EXPECT_EQ(atlas.Find(U'关', 40), level) << "a second use finds the same glyph";
+  EXPECT_NEAR(level->advance, 40.0f, 0.5f);
+  EXPECT_LT(atlas.Find(U'i', 40)->advance, 20.0f);
+  const auto* space = atlas.Find(U' ', 40);
+  EXPECT_TRUE(space->empty());
+  EXPECT_GT(space->advance, 0.0f);
+  const auto* big = atlas.Find(U'关', 80);
+  EXPECT_NEAR(big->top - big->bottom, 2 * (level->top - level->bottom), 3.0f);
+}
+
+TEST_F(DesktopFont, AFullAtlasLeavesGlyphsOutUntilTheNextFrameStartsItAfresh) {
+  const int size = Desktop::FontAtlas::kMaxPixelSize;
+  char32_t c = U'一';
+  int placed = 0;
+  while (atlas.Find(c, size) && placed < 1000) ++c, ++placed;
+  ASSERT_LT(placed, 1000) << "the atlas never filled";
+  EXPECT_GT(placed, 20);
+  EXPECT_EQ(atlas.Find(c, size), nullptr) << "still full within the frame";
+  atlas.ClearDirty();
+  atlas.BeginFrame();
+  const auto* again = atlas.Find(c, size);
+  ASSERT_NE(again, nullptr);
+  EXPECT_GT(Ink(*again), 0);
+  EXPECT_EQ(atlas.dirtyFirst(), 0);
+  EXPECT_EQ(atlas.dirtyLast(), Desktop::FontAtlas::kSize) << "the whole atlas goes up again";
+}
+
+TEST_F(DesktopFont, TextSitsInItsBoxAsItsAlignmentSays) {
+  using Engine::UI::TextAnchor;
+  const Vector2 box{400, 100};
+  struct Extent {
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+  };
+  const auto extent = [&](TextAnchor anchor) {
+    Extent e;
+    for (const auto& g : Desktop::LayoutText(atlas, "关卡 12", {40, 1.0f, anchor}, box)) {
+      e.left = std::min(e.left, g.box.x);
+      e.right = std::max(e.right, g.box.xMax());
+      e.bottom = std::min(e.bottom, g.box.y);
+      e.top = std::max(e.top, g.box.yMax());
+    }
+    return e;
+  };
+  const Extent centre = extent(TextAnchor::MiddleCenter);
+  EXPECT_NEAR(centre.left, box.x - centre.right, 6.0f);
+  EXPECT_NEAR(centre.bottom, box.y - centre.top, 8.0f);
+  const Extent upperLeft = extent(TextAnchor::UpperLeft);
+  EXPECT_NEAR(upperLeft.left, 0.0f, 6.0f);
+  EXPECT_LE(upperLeft.top, box.y);
+  EXPECT_GT(upperLeft.top, box.y - 40 * 1.2f);
+  const Extent lowerRight = extent(TextAnchor::LowerRight);
+  EXPECT_NEAR(lowerRight.right, box.x, 6.0f);
+  EXPECT_GE(lowerRight.bottom, 0.0f);
+  EXPECT_LT(lowerRight.bottom, 40 * 1.2f - 40.0f * 0.8f);
+}
+
+TEST_F(DesktopFont, LinesBreakAtNewlinesAndStackByTheLineSpacing) {
+  const auto one = Desktop::LayoutText(atlas, "H", {30, 1.0f, Engine::UI::TextAnchor::UpperLeft}, {300, 300});
+  for (float spacing : {1.0f, 2.0f}) {
+    const auto two = Desktop::LayoutText(atlas, "H\nH", {30, spacing, Engine::UI::TextAnchor::UpperLeft}, {300, 300});
+    ASSERT_EQ(one.size(), 1u);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0].box, one[0].box) << "the first line stays where a single line goes";
+    EXPECT_EQ(two[1].box.x, two[0].box.x);
+    EXPECT_NEAR(two[0].box.y - two[1].box.y, 30 * 1.2f * spacing, 1.0f);
+  }
+}
+
+// --- the advertisement placeholder ---------------------------------------------------
+
+class DesktopAds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::World::Get().Reset();
+    Engine::InstallSdk();
+    Engine::PublisherSettings settings;
+    settings.ShowDurationSeconds = 2.0f;
+    ASSERT_TRUE(Engine::Publisher::Initialize(settings).empty());
+    Engine::Publisher::SetPresenter(&ads);
+    rewarded = Engine::Publisher::OnRewarded.Subscribe([this](const std::string& p) { rewards.push_back(p); });
+  }
+  void TearDown() override {
+    Engine::Publisher::OnRewarded.Unsubscribe(rewarded);
+    Engine::Publisher::SetPresenter(nullptr);
+    Engine::World::Get().Reset();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Engine::World::Get().RunFrame(1.0f / 60);
+  }
+  void Show(Engine::AdKind kind, const std::string& placement) {
+    Engine::Publisher::Load(kind);
+    ASSERT_TRUE(Engine::Publisher::Show(kind, placement));
+  }
+  const Vector2 screen{540, 960};
+  Vector2 button() const { return Desktop::PlaceholderAds::CloseButton(screen).center(); }
+  Desktop::PlaceholderAds ads{2.0f};
+  Engine::Subscription rewarded = 0;
+  std::vector<std::string> rewards;
+};
+
+TEST_F(DesktopAds, ThePanelClosesOnlyFromItsButtonAfterTheShowDurationAndThenRewards) {
+  Show(Engine::AdKind::Rewarded, "double_xp");
+  EXPECT_TRUE(ads.showing());
+  EXPECT_TRUE(Engine::Publisher::IsShowing());
+  Frames(60);
+  EXPECT_TRUE(ads.Press(button(), screen)) << "the panel takes every press while it is up";
+  EXPECT_TRUE(Engine::Publisher::IsShowing()) << "no close button before the duration";
+  Frames(65);
+  EXPECT_TRUE(ads.closable());
+  EXPECT_TRUE(ads.Press({10, 10}, screen));
+  EXPECT_TRUE(Engine::Publisher::IsShowing()) << "a press beside the button closes nothing";
+  EXPECT_TRUE(ads.Press(button(), screen));
+  EXPECT_FALSE(Engine::Publisher::IsShowing());
+  EXPECT_FALSE(ads.showing());
+  EXPECT_EQ(rewards, std::vector<std::string>{"double_xp"});
+  EXPECT_FALSE(ads.Press(button(), screen)) << "with no panel up the press is the game's";
+}
+
+TEST_F(DesktopAds, TheButtonComesUpTheFrameThePublisherCountsTheAdvertisementWatched) {
+  Show(Engine::AdKind::Rewarded, "revive");
+  int frames = 0;
+  while (!ads.closable() && frames < 1000) Frames(1), ++frames;
+  ads.Press(button(), screen);
+  EXPECT_EQ(rewards, std::vector<std::string>{"revive"}) << "closed at the first chance, after " << frames << " frames";
+}
+
+TEST_F(DesktopAds, AnInterstitialClosesWithoutARewardAndTheBannerIsAStripOfItsOwn) {
+  Engine::Publisher::ShowBanner("menu");
+  EXPECT_TRUE(ads.bannerVisible());
+  EXPECT_FALSE(ads.showing());
+  EXPECT_FALSE(ads.Press(button(), screen)) << "a banner takes no presses";
+  Show(Engine::AdKind::Interstitial, "level_end");
+  Frames(125);
+  ads.Press(button(), screen);
+  EXPECT_FALSE(Engine::Publisher::IsShowing());
+  EXPECT_TRUE(rewards.empty());
+  Engine::Publisher::HideBanner();
+  EXPECT_FALSE(ads.bannerVisible());
+}
+
+// --- sound -------------------------------------------------------------------------
+
+class DesktopAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // OpenAL's output that needs no sound card, so the voices can be watched anywhere.
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    std::string why;
+    backend = Desktop::OpenAlBackend::Open(why);
+    if (!backend) GTEST_SKIP() << why;
+    Engine::World::Get().Reset();
+    Engine::InstallAudio();
+    Engine::SetAudioBackend(backend.get());
+    std::string error;
+    clip = Engine::AudioClip::FromWav(WavBytes::Make({1, 8000, 16, 8000}), error);  // a second
+    ASSERT_TRUE(clip) << error;
+    speaker = Engine::World::Get().CreateObject("Speaker");
+    source = speaker->AddComponent<Engine::AudioSource>();
+    source->SetClip(clip.get());
+    source->SetLoop(true);
+  }
+  void TearDown() override {
+    Engine::World::Get().Reset();
+    Engine::SetAudioBackend(nullptr);
+    Engine::AudioListener::SetVolume(1.0f);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Engine::World::Get().RunFrame(1.0f / 60);
+  }
+  std::unique_ptr<Desktop::OpenAlBackend> backend;
+  std::unique_ptr<Engine::AudioClip> clip;
+  Engine::GameObject* speaker = nullptr;
+  Engine::AudioSource* source = nullptr;
+};
+
+TEST_F(DesktopAudio, AVoiceFollowsItsSourceFromPlayToStop) {
+  EXPECT_FALSE(backend->Voice(*source)) << "no voice before the first play";
+  source->Play();
+  auto voice = backend->Voice(*source);
+  ASSERT_TRUE(voice);
+  EXPECT_TRUE(voice->playing);
+  EXPECT_TRUE(voice->looping);
+  EXPECT_FALSE(voice->positional);
+  source->Pause();
+  EXPECT_TRUE(backend->Voice(*source)->paused);
+  source->UnPause();
+  EXPECT_TRUE(backend->Voice(*source)->playing);
+  source->Stop();
+  EXPECT_FALSE(backend->Voice(*source));
+}
+
+TEST_F(DesktopAudio, ChangesOfThePlayingSourceReachItsVoice) {
+  source->Play();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    float gain, pitch;
+    bool positional;
+  };
+  const std::vector<Case> cases = {
+      {"volume", [&] { source->SetVolume(0.5f); }, 0.5f, 1.0f, false},
+      {"pitch", [&] { source->SetPitch(2.0f); }, 0.5f, 2.0f, false},
+      {"mute", [&] { source->SetMute(true); }, 0.0f, 2.0f, false},
+      {"unmute", [&] { source->SetMute(false); }, 0.5f, 2.0f, false},
+      {"spatial", [&] { source->SetSpatialBlend(1.0f); }, 0.5f, 2.0f, true},
+      {"pitch zero", [&] { source->SetPitch(0.0f); }, 0.0f, 0.01f, true},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    const auto voice = backend->Voice(*source);
+    ASSERT_TRUE(voice) << c.what;
+    EXPECT_FLOAT_EQ(voice->gain, c.gain) << c.what;
+    EXPECT_NEAR(voice->pitch, c.pitch, 1e-4f) << c.what;
+    EXPECT_EQ(voice->positional, c.positional) << c.what;
+  }
+}
+
+TEST_F(DesktopAudio, AResumedVoicePicksUpWhereTheSourceClockIs) {
+  source->Play();
+  Frames(30);
+  source->Pause();
+  source->UnPause();
+  const auto voice = backend->Voice(*source);
+  ASSERT_TRUE(voice);
+  EXPECT_GT(source->time(), 0.4f);
+  EXPECT_NEAR(voice->offset, source->time(), 0.1f);
+}
+
+TEST_F(DesktopAudio, TheListenerVolumeAndADestroyedSourceAreFollowed) {
+  source->Play();
+  Engine::AudioListener::SetVolume(0.25f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(backend->listenerGain(), 0.25f);
+  Engine::World::Get().DestroyImmediate(speaker);
+  Frames(1);
+  // The backend let go of the voice when the source went, so a new source
+  // (maybe where the old one lived) finds none.
+  speaker = Engine::World::Get().CreateObject("Other");
+  EXPECT_FALSE(backend->Voice(*speaker->AddComponent<Engine::AudioSource>()));
+}
+
+// --- the window ---------------------------------------------------------------------
+
+namespace {
+
+bool HaveVirtualDisplay() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+};
+
+// Runs the program with a time limit, so a window that never closes fails
+// the test instead of hanging it.
+ProgramRun Program(const std::string& args, bool display) {
+  // Each process looks for a free display from a number of its own, so tests
+  // run side by side do not race for the same one; a server that resets when
+  // the window goes signals xvfb-run in the middle of its clean-up.
+  const std::string prefix = display ? "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 30000) +
+                                           " -s \"-screen 0 720x1280x24 -noreset\" "
+                                     : "env -u DISPLAY -u WAYLAND_DISPLAY ";
+  const std::string cmd = "timeout -k 5 120 " + prefix + TW_PROGRAM + " " + args + " 2>&1";
+  ProgramRun r;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int raw = ::pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+std::string ContentDir() {
+  const char* dir = std::getenv("TW_CONTENT_DIR");
+  return dir ? dir : TW_CONTENT;
+}
+
+struct Rgb {
+  int r, g, b;
+  bool operator<(const Rgb& o) const { return std::tie(r, g, b) < std::tie(o.r, o.g, o.b); }
+};
+Rgb PixelAt(const Engine::Texture& t, int x, int y) {
+  const Color c = t.GetPixel(x, y);
+  return {int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255))};
+}
+bool Near(Rgb a, Rgb b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+std::string Text(Rgb c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+// Pixels near a colour within a rectangle of the picture (origin bottom-left).
+int Count(const Engine::Texture& t, Rgb colour, int x0, int y0, int x1, int y1, int tolerance = 8) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += Near(PixelAt(t, x, y), colour, tolerance);
+  return n;
+}
+
+class DesktopWindow : public TempDir {
+ protected:
+  void SetUp() override {
+    if (!HaveVirtualDisplay()) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir::SetUp();
+  }
+  // The engine's own settings, which start-up reads from every content folder.
+  static void StartUpSettings(const fs::path& content) {
+    fs::create_directories(content / "Resources");
+    fs::copy(fs::path(ContentDir()) / "Resources/Engine", content / "Resources/Engine", fs::copy_options::recursive);
+  }
+  // Plays a content folder for some frames and loads the picture it wrote.
+  std::unique_ptr<Engine::Texture> Screenshot(const std::string& content, int frames, const std::string& size,
+                                              std::string& out) {
+    const fs::path png = dir / "shot.png";
+    const ProgramRun r = Program("play --content " + content + " --data-dir " + (dir / "data").string() + " " + size +
+                              " --frames " + std::to_string(frames) + " --screenshot " + png.string(),
+                          true);
+    out = r.out;
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::string error;
+    auto picture = Engine::Texture::LoadFile(png, error);
+    EXPECT_TRUE(picture) << error << "\n" << r.out;
+    return picture;
+  }
+};
+
+// A scene made to be measured: an orthographic camera over a dark blue
+// background, where one world unit is 40 pixels and (0, 0) the centre of a
+// 240 x 320 picture; cubes showing one material feature each, and an
+// overlay canvas drawn in pixels.
+const char* const kProbeScene = R"({"objects": [
+  {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
+    {"type": "Camera", "fields": {"orthographic": true, "orthographicSize": 4, "clearFlags": "SolidColor",
+                                  "backgroundColor": [0, 0, 0.2, 1]}}]},
+  {"name": "Sun", "components": [{"type": "Light", "fields": {"lightType": "Directional"}}]},
+  {"name": "Magenta", "position": [-2, 1.8, 0], "components": [
+    {"type": "MeshFilter", "fields": {"primitive": "Cube"}},
+    {"type": "MeshRenderer", "fields": {"materials": ["materials/Magenta"]}}]},
+  {"name": "Lit", "position": [0, 1.8, 0], "components": [
+    {"type": "MeshFilter", "fields": {"primitive": "Cube"}},
+    {"type": "MeshRenderer", "fields": {"materials": ["materials/Grey"]}}]},
+  {"name": "Whitened", "position": [2, 1.8, 0], "components": [
+    {"type": "MeshFilter", "fields": {"primitive": "Cube"}},
+    {"type": "MeshRenderer", "fields": {"materials": ["materials/Whitened"]}}]},
+  {"name": "Glowing", "position": [-2, -0.2, 0], "components": [
+    {"type": "MeshFilter", "fields": {"primitive": "Cube"}},
+    {"type": "MeshRenderer", "fields": {"materials": ["materials/Glowing"]}}]},
+  {"name": "Glass", "position": [0, -0.2, 0], "components": [
+    {"type": "MeshFilter", "fields": {"primitive": "Cube"}},
+    {"type": "MeshRenderer", "fields": {"materials": ["materials/Glass"]}}]},
+  {"name": "Cone", "position": [2, -0.2, 0], "scale": [1.5, 1.5, 1], "components": [
+    {"type": "MeshFilter", "fields": {"primitive": "Quad"}},
+    {"type": "MeshRenderer", "fields": {"materials": ["materials/Cone"]}}]},
+  {"name": "Spark", "position": [0, -2.2, 0], "components": [
+    {"type": "ParticleSystem", "fields": {"startLifetime": 100, "startSpeed": 0, "startSize": 1.5, "rateOverTime": 0,
+                                          "bursts": [{"time": 0, "count": 1}], "shapeRadius": 0,
+                                          "startColor": [0, 1, 1, 1]}},
+    {"type": "ParticleSystemRenderer"}]},
+  {"name": "Canvas", "components": [{"type": "RectTransform", "fields": {}}, {"type": "Canvas"}], "children": [
+    {"name": "Bar", "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                           "anchoredPosition": [20, 20], "sizeDelta": [200, 30]}},
+      {"type": "Image", "fields": {"type": "Filled", "fillMethod": "Horizontal", "fillOrigin": "Left",
+                                   "fillAmount": 0.5, "color": [0, 1, 0, 1]}}]},
+    {"name": "Faded", "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                           "anchoredPosition": [20, 60], "sizeDelta": [40, 20]}},
+      {"type": "CanvasGroup", "fields": {"alpha": 0.5}},
+      {"type": "Image", "fields": {"color": [1, 1, 1, 1]}}]},
+    {"name": "Title", "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                           "anchoredPosition": [0, 0], "sizeDelta": [0, 50]}},
+      {"type": "Text", "fields": {"text": "关卡 7", "fontSize": 36, "alignment": "MiddleCenter",
+                                  "color": [1, 1, 0, 1]}}]}]}
+]})";
+
+void WriteProbeContent(const std::function<void(const fs::path&, const std::string&)>& write) {
+  write("scenes/build.json", R"({"scenes": ["Probe"]})");
+  write("scenes/Probe.json", kProbeScene);
+  write("materials/Magenta.json", R"({"type": "Material", "fields": {"shader": "Unlit/Color", "color": "#FF00FF"}})");
+  write("materials/Grey.json", R"({"type": "Material", "fields": {"color": [0.5, 0.5, 0.5, 1]}})");
+  write("materials/Whitened.json",
+        R"({"type": "Material", "fields": {"shader": "Unlit/Color", "color": [1, 0, 0, 1],
+            "properties": {"_Coloress": 1}}})");
+  write("materials/Glowing.json",
+        R"({"type": "Material", "fields": {"color": [0.4, 0, 0, 1], "properties": {"_Emission": 1}}})");
+  write("materials/Glass.json",
+        R"({"type": "Material", "fields": {"shader": "Unlit/Transparent", "color": [1, 0, 0, 0.5],
+            "renderQueue": 3000}})");
+  write("materials/Cone.json",
+        R"({"type": "Material", "fields": {"shader": "Custom/ViewCone", "color": [1, 1, 1, 1],
+            "renderQueue": 3000}})");
+}
+
+}  // namespace
+
+TEST_F(DesktopWindow, MaterialsLightingAndTheInterfaceShowAsTheyShould) {
+  WriteProbeContent([&](const fs::path& p, const std::string& text) { Write("probe" / p, text); });
+  StartUpSettings(dir / "probe");
+  std::string out;
+  auto shot = Screenshot((dir / "probe").string(), 3, "--width 240 --height 320", out);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->width(), 240);
+  ASSERT_EQ(shot->height(), 320);
+  EXPECT_NE(out.find("scene Probe, frame 3, 240x320"), std::string::npos) << out;
+
+  // World (x, y) to picture pixels, the centre of the picture being (0, 0).
+  const auto at = [&](float x, float y) { return PixelAt(*shot, int(120 + x * 40), int(160 + y * 40)); };
+  const Rgb background{0, 0, 51};
+  struct Probe {
+    const char* what;
+    Rgb seen, expected;
+  };
+  const std::vector<Probe> probes = {
+      {"the camera's background", PixelAt(*shot, 230, 100), background},
+      {"an unlit material in its colour", at(-2, 1.8f), {255, 0, 255}},
+      // 0.5 x (ambient 0.2 + a white light straight onto the face)
+      {"a lit face", at(0, 1.8f), {153, 153, 153}},
+      {"_Coloress 1 turns a surface white", at(2, 1.8f), {255, 255, 255}},
+      // 0.4 x (0.2 + 1) lit, plus 0.4 x 1 of its own
+      {"_Emission adds the surface's own colour", at(-2, -0.2f), {224, 0, 0}},
+      {"a transparent material blends over what is behind", at(0, -0.2f), {128, 0, 26}},
+      {"a view cone fades along v: half way", at(2, -0.2f), {128, 128, 153}},
+      {"a view cone fades along v: near its start", at(2, -0.2f - 0.6f), {230, 230, 235}},
+      {"a view cone fades along v: near its end", at(2, -0.2f + 0.6f), {26, 26, 71}},
+      {"a particle's round spot misses its quad's corner", at(0.7f, -2.2f + 0.7f), background},
+      {"the filled half of a bar", PixelAt(*shot, 60, 35), {0, 255, 0}},
+      {"the empty half of a bar", PixelAt(*shot, 180, 35), background},
+      {"a canvas group's alpha", PixelAt(*shot, 40, 70), {128, 128, 153}},
+  };
+  for (const Probe& p : probes) EXPECT_TRUE(Near(p.seen, p.expected, 4)) << p.what << ": " << Text(p.seen);
+  // A particle faces the camera as a soft spot of its colour.
+  const Rgb spark = at(0, -2.2f);
+  EXPECT_TRUE(spark.r < 20 && spark.g > 200 && spark.b > 200) << "the middle of a particle: " << Text(spark);
+
+  // The title's CJK glyphs are drawn in its colour across the top, centred.
+  const int left = Count(*shot, {255, 255, 0}, 0, 270, 120, 320), right = Count(*shot, {255, 255, 0}, 120, 270, 240, 320);
+  EXPECT_GT(left, 40) << "ink of the title left of the centre";
+  EXPECT_GT(right, 40) << "ink of the title right of the centre";
+  EXPECT_EQ(Count(*shot, {255, 255, 0}, 0, 0, 240, 260), 0) << "the title stays in its box";
+}
+
+TEST_F(DesktopWindow, TheGameSceneOfTheShippedContentIsDrawn) {
+  std::string out;
+  auto shot = Screenshot(ContentDir(), 90, "", out);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width(), 540);
+  EXPECT_EQ(shot->height(), 960);
+  EXPECT_NE(out.find("scene Game"), std::string::npos) << out;
+  // Not one flat colour: the lit ground, what stands on it and the interface.
+  std::set<Rgb> colours;
+  for (int y = 0; y < shot->height(); y += 2)
+    for (int x = 0; x < shot->width(); x += 2) colours.insert(PixelAt(*shot, x, y));
+  EXPECT_GE(colours.size(), 3u);
+}
+
+TEST_F(DesktopWindow, BadContentStopsThePlayWithTheProblems) {
+  Write("bad/scenes/build.json", R"({"scenes": ["Broken"]})");
+  Write("bad/scenes/Broken.json", R"({"objects": [{"components": [{"type": "NoSuchThing"}]}]})");
+  StartUpSettings(dir / "bad");
+  const ProgramRun r = Program("play --frames 1 --content " + (dir / "bad").string() + " --data-dir " + (dir / "data").string(),
+                        true);
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("expected a known component type, not \"NoSuchThing\""), std::string::npos) << r.out;
+}
+
+TEST(DesktopNoDisplay, WithoutADisplayPlayStopsWithTheReason) {
+  const fs::path data = fs::temp_directory_path() / ("tw-desktop-nodisplay-" + std::to_string(::getpid()));
+  const ProgramRun r = Program("play --frames 1 --content " + ContentDir() + " --data-dir " + data.string(), false);
+  fs::remove_all(data);
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("cannot open a window"), std::string::npos) << r.out;
+}
