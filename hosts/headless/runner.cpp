@@ -275,6 +275,11 @@ bool ReadFile(const std::filesystem::path& file, std::string& text) {
 }  // namespace
 
 int Run(const RunOptions& options) {
+  if (options.autoplay || options.autoplayBad) {
+    // Said plainly rather than running without the bot.
+    std::cerr << "--autoplay: the autoplay bot is not in this build yet; drive the run with --script\n";
+    return 2;
+  }
   std::vector<Command> commands;
   if (!options.script.empty()) {
     std::string text;
