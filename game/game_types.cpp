@@ -18,6 +18,7 @@
 #include "levels/level_theme_object.h"
 #include "levels/level_themes_manager.h"
 #include "player/main_character.h"
+#include "player/player_input_types.h"
 #include "services/rate_us.h"
 #include "tutorial/tutorial_controller.h"
 #include "ui/blood_screen.h"
@@ -71,6 +72,7 @@ void RegisterGameTypes() {
   Register<LosePage>();
   Register<UiTimer>();
   Register<RateUs>();
+  RegisterPlayerInputTypes();
 }
 
 }  // namespace Tarnwick

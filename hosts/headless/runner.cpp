@@ -306,6 +306,7 @@ int Run(const RunOptions& options) {
     Engine::Log::RemoveSink(logSink);
     Engine::Trace::SetListener({});
     trace.Flush();
+    Engine::World::Get().Reset();  // every OnDestroy runs while the services still exist
     return status;
   };
 

@@ -17,8 +17,10 @@ void ForSubtree(GameObject* root, F&& f) {
 }  // namespace
 
 World& World::Get() {
-  static World world;
-  return world;
+  // Never destroyed: at exit, components must not outlive the registries
+  // (cameras, canvases, sources) they leave when they go.
+  static World* world = new World();
+  return *world;
 }
 
 // --- creation ------------------------------------------------------------------

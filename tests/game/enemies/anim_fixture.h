@@ -1,0 +1,90 @@
+#pragma once
+// A clean world with tweens driven by its frames, an animator over a state
+// machine built in code, the framework's debug log switch in a content folder
+// of the test's own, and the log's information and error lines recorded.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "animation/animator.h"
+#include "animation/animator_controller.h"
+#include "engine/content.h"
+#include "engine/log.h"
+#include "engine/time.h"
+#include "engine/world.h"
+#include "settings/core_settings.h"
+#include "settings/settings.h"
+#include "tween/tween.h"
+
+class AnimFixture : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60;
+
+  void SetUp() override {
+    static const bool installed = (Tween::InstallInFrameLoop(), true);
+    (void)installed;
+    Engine::World::Get().Reset();
+    Tween::KillAll();
+    Engine::Log::SetStderr(false);
+    Core::RegisterSettingsTypes();
+    sink_ = Engine::Log::AddSink([this](Engine::LogLevel level, std::string_view text) {
+      if (level == Engine::LogLevel::Info) infos.emplace_back(text);
+      if (level == Engine::LogLevel::Error) errors.emplace_back(text);
+    });
+    root_ = std::filesystem::temp_directory_path() /
+            ("tw-anim-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    SetDebugLog(true);
+  }
+  void TearDown() override {
+    Tween::KillAll();
+    Engine::World::Get().Reset();
+    Engine::Log::RemoveSink(sink_);
+    Engine::Log::SetStderr(true);
+    Core::Settings::Clear();
+    Engine::Content::ClearCache();
+    std::filesystem::remove_all(root_);
+  }
+
+  void SetDebugLog(bool on) {
+    const auto file = root_ / "Resources/Core/OtherSettings.json";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << R"({"type": "OtherSettings", "fields": {"IsCoreDebugLog": )" << (on ? "true" : "false")
+                        << "}}";
+    Core::Settings::Clear();
+    Engine::Content::ClearCache();
+    Engine::Content::SetRoot(root_);
+  }
+
+  // An animator whose state machine has the given parameters and one idle state.
+  Engine::Animator* SpawnAnimator(std::vector<Engine::AnimatorParameter> parameters) {
+    controller_ = std::make_unique<Engine::AnimatorController>();
+    controller_->parameters = std::move(parameters);
+    controller_->layers.resize(1);
+    controller_->layers[0].name = "Base";
+    controller_->layers[0].states.resize(1);
+    controller_->layers[0].states[0].name = "Idle";
+    controller_->layers[0].states[0].loop = true;
+    auto* animator = Engine::World::Get().CreateObject("Animated")->AddComponent<Engine::Animator>();
+    animator->SetController(controller_.get());
+    return animator;
+  }
+
+  static void Frames(int count) {
+    for (int i = 0; i < count; ++i) Engine::World::Get().RunFrame(kFrame);
+  }
+
+  std::vector<std::string> infos;
+  std::vector<std::string> errors;
+
+ private:
+  std::unique_ptr<Engine::AnimatorController> controller_;
+  std::filesystem::path root_;
+  int sink_ = 0;
+};
