@@ -1,8 +1,9 @@
 #pragma once
-// The red flash over the screen when the player's car is hit. The flash
-// itself joins with the car levels; the game flow clears it.
+// The red flash over the screen when the player's car is hit; the game flow
+// clears it.
 #include "engine/object.h"
 #include "engine/reflect.h"
+#include "tween/tween.h"
 #include "ui/canvas_group.h"
 
 namespace Tarnwick {
@@ -16,11 +17,20 @@ class BloodScreen : public Engine::Behaviour {
     v("_canvasGroup", _canvasGroup);
   }
 
+  // Fades in over `fadeTime`, stays `stayOnScreen`, fades out over `fadeTime`
+  // and hides; all linear, on game time. A flash already running restarts
+  // from the current opacity.
+  void Show(float fadeTime, float stayOnScreen);
   // Clear and hidden at once.
   void Hide();
 
+  void OnDestroy() override;
+
  private:
+  Tween::Handle FadeTo(float alpha, float duration);
+
   Engine::Ref<Engine::UI::CanvasGroup> _canvasGroup;
+  Tween::Sequence _bloodSequence;
 };
 
 }  // namespace Tarnwick

@@ -6,6 +6,37 @@
 
 namespace Tarnwick {
 
+void TapToStart::Init() {
+  Engine::Ref<TapToStart> self(this);
+  if (_dailyRewardButton)
+    _dailyRewardButton->onClick.Subscribe([self] {
+      if (self) self->OpenDailyReward();
+    });
+  if (_tapArea)
+    _tapArea->onClick.Subscribe([self] {
+      if (self) self->PointerClick();
+    });
+  _isInited = true;
+}
+
+void TapToStart::OnEnable() {
+  if (!_isInited) return;
+  RefreshPage();
+  const GameManager* game = GameManager::Instance();
+  if (_dailyRewardButton && game)
+    _dailyRewardButton->gameObject()->SetActive(Core::PrefsContainer::Level() >= game->ShowDailyRewardsOnLevel());
+}
+
+void TapToStart::RefreshPage() {
+  if (_levelProgression) _levelProgression->ResetProgression();
+}
+
+void TapToStart::OpenDailyReward() {
+  if (GameManager* game = GameManager::Instance())
+    if (DailyRewardPage* page = game->DailyRewardPage()) page->gameObject()->SetActive(true);
+  gameObject()->SetActive(false);
+}
+
 void TapToStart::PointerClick() {
   GameManager* game = GameManager::Instance();
   SendLevelEvent(LevelEvent::Start);
@@ -15,6 +46,7 @@ void TapToStart::PointerClick() {
   if (SuperShoot* superShoot = game->MainCharacter()->SuperShoot())
     superShoot->gameObject()->SetActive(isSuperShootTaught);
   if (LevelBase* level = game->LevelManager()->CurrentLevel().LevelBase()) level->LevelStart();
+  if (_settingsMoveOut) _settingsMoveOut->Move(false);
 }
 
 }  // namespace Tarnwick

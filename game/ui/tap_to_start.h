@@ -1,24 +1,53 @@
 #pragma once
-// The start page shown while the level waits for its first tap. The page
-// covers the screen: a tap anywhere on it starts the level. Its skin,
-// daily reward and settings buttons, the group strip and the rank menu
-// join with the page.
+// The start page shown while the level waits for its first tap: the group
+// strip, the daily reward button from its level on, the settings panel, and
+// a full-screen tap area that starts the level.
 #include "engine/object.h"
 #include "engine/reflect.h"
-#include "ui/pointer.h"
+#include "ui/graphic.h"
+#include "ui/level_progression.h"
+#include "ui/move_out_button.h"
+#include "ui/selectable.h"
 
 namespace Tarnwick {
 
-class TapToStart : public Engine::Behaviour, public Engine::UI::IPointerClickHandler {
+class TapToStart : public Engine::Behaviour {
   TW_REFLECT(TapToStart, Engine::Behaviour)
  public:
-  // Once, when the game starts. The bindings of the page's buttons join with them.
-  void Init() {}
-  // The start of the level: analytics, the game state Gameplay, the super
-  // shot control from its tutorial level on, and the level's start.
-  void PointerClick();
+  template <class V>
+  void Reflect(V& v) {
+    Behaviour::Reflect(v);
+    v("_level", _level);
+    v("_dailyRewardButton", _dailyRewardButton);
+    v("_settingsMoveOut", _settingsMoveOut);
+    v("_levelProgression", _levelProgression);
+    v("_tapArea", _tapArea);
+  }
 
-  void OnPointerClick(const Engine::UI::PointerEventData& e) override { PointerClick(); }
+  // Once, when the game starts: binds the page's buttons. The page does
+  // nothing when shown before this.
+  void Init();
+  // The group strip for the current level.
+  void RefreshPage();
+  // The start of the level: analytics, the game state Gameplay, the super
+  // shot control from its tutorial level on, the level's start and the
+  // settings panel back in its place.
+  void PointerClick();
+  bool IsInited() const { return _isInited; }
+
+  // Each time the page is shown: refreshed, and the daily reward button
+  // offered from the daily reward level on.
+  void OnEnable() override;
+
+ private:
+  void OpenDailyReward();
+
+  Engine::Ref<Engine::UI::Text> _level;  // designer-written
+  Engine::Ref<Engine::UI::Button> _dailyRewardButton;
+  Engine::Ref<MoveOutButton> _settingsMoveOut;
+  Engine::Ref<LevelProgression> _levelProgression;
+  Engine::Ref<Engine::UI::Button> _tapArea;
+  bool _isInited = false;
 };
 
 }  // namespace Tarnwick

@@ -1,0 +1,108 @@
+// The gameplay screens in the running game: the play scene from the game's
+// own content, started the way the headless host starts it.
+#include <string>
+
+#include "engine/world.h"
+#include "game_fixture.h"
+#include "headless/screen_points.h"
+#include "prefs/prefs_key.h"
+#include "ui/level_progression.h"
+
+namespace GameTests {
+namespace {
+
+using Tarnwick::GameState;
+
+class ScreensTest : public GameTest {
+ protected:
+  Engine::GameObject* Find(const std::string& path) const {
+    return Engine::World::Get().FindByPath(path);
+  }
+  Tarnwick::LevelProgression* Strip() const {
+    Engine::GameObject* page = Game().TapToStart()->gameObject();
+    return page->GetComponentInChildren<Tarnwick::LevelProgression>(true);
+  }
+  // The strip's laid-out elements, by the name of the template they copy.
+  std::vector<std::string> StripElements() const {
+    std::vector<std::string> names;
+    Engine::Transform* parent = Find("Canvas/TapToStart/Progression/Elements")->transform();
+    for (int i = 0; i < parent->childCount(); ++i) {
+      const std::string& name = parent->GetChild(i)->gameObject()->name();
+      names.push_back(name.substr(0, name.rfind('_')));
+    }
+    return names;
+  }
+  // A process whose stored level index is `index`.
+  void StartOnLevel(int index) {
+    StartProcess();
+    Core::PrefsContainer::SetLevel(index);
+    EndProcess();
+    StartProcess();
+  }
+  void ClickTap() {
+    auto centre = Headless::ButtonCentre(Find("Canvas/TapToStart/Tap"));
+    ASSERT_TRUE(centre) << "the tap area is a button on screen";
+    Tap(centre->x, centre->y);
+  }
+};
+
+TEST_F(ScreensTest, AClickOnTheStartPagesTapAreaEntersGameplay) {
+  StartProcess();
+  ClickTap();
+  EXPECT_EQ(Game().GameState(), GameState::Gameplay);
+  EXPECT_FALSE(Game().TapToStart()->gameObject()->activeSelf());
+}
+
+TEST_F(ScreensTest, TheGameplayPageNamesTheLevelCountingFromOne) {
+  for (int index : {0, 3}) {
+    StartOnLevel(index);
+    ClickTap();
+    EXPECT_EQ(Find("Canvas/Gameplay/Level")->GetComponent<Engine::UI::Text>()->text(),
+              "关卡 " + std::to_string(index + 1));
+    EndProcess();
+  }
+}
+
+TEST_F(ScreensTest, TheStripShowsTheCurrentGroupAndItsFill) {
+  // The first group holds three levels with fills 0, 0.33, 0.66, 1; the
+  // second two levels with 0, 0.5, 1.
+  struct Case {
+    int level;
+    float fill;
+    size_t levels;
+  };
+  for (const Case& c : {Case{0, 0, 3}, Case{2, 0.66f, 3}, Case{4, 0.5f, 2}}) {
+    StartOnLevel(c.level);
+    EXPECT_FLOAT_EQ(Strip()->Fill(), c.fill) << "level " << c.level;
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < c.levels; ++i) {
+      expected.insert(expected.end(), {"Pooled_Background", "Pooled_Icon"});
+      if (i + 1 < c.levels) expected.push_back("Pooled_Connector");
+    }
+    EXPECT_EQ(StripElements(), expected) << "level " << c.level;
+    EndProcess();
+  }
+}
+
+TEST_F(ScreensTest, ARestartInTheSameGroupKeepsTheStripsElements) {
+  StartProcess();
+  Engine::Transform* parent = Find("Canvas/TapToStart/Progression/Elements")->transform();
+  std::vector<Engine::Transform*> before;
+  for (int i = 0; i < parent->childCount(); ++i) before.push_back(parent->GetChild(i));
+  Game().RestartLevel();
+  Game().RestartLevel();
+  std::vector<Engine::Transform*> after;
+  for (int i = 0; i < parent->childCount(); ++i) after.push_back(parent->GetChild(i));
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(ScreensTest, TheDailyRewardButtonIsOfferedFromItsLevelOn) {
+  for (int index : {4, 5}) {
+    StartOnLevel(index);
+    EXPECT_EQ(Find("Canvas/TapToStart/DailyRewardButton")->activeSelf(), index >= 5) << "level " << index;
+    EndProcess();
+  }
+}
+
+}  // namespace
+}  // namespace GameTests
