@@ -10,13 +10,16 @@
 #include "economy/loot_keys_manager.h"
 #include "economy/lucky_wheel_page.h"
 #include "economy/rank_controller.h"
+#include "enemies/enemy.h"
 #include "flow/game_manager.h"
 #include "levels/level.h"
 #include "levels/level_manager.h"
+#include "levels/level_markers.h"
 #include "levels/level_preset.h"
 #include "levels/level_theme_data.h"
 #include "levels/level_theme_object.h"
 #include "levels/level_themes_manager.h"
+#include "levels/random_points.h"
 #include "player/main_character.h"
 #include "player/player_input_types.h"
 #include "services/rate_us.h"
@@ -27,8 +30,8 @@
 #include "ui/gameplay_page.h"
 #include "ui/level_progression.h"
 #include "ui/loading_indicator.h"
-#include "ui/move_out_button.h"
 #include "ui/lose_page.h"
+#include "ui/move_out_button.h"
 #include "ui/progress_bar.h"
 #include "ui/tap_to_start.h"
 #include "ui/toggle_button.h"
@@ -48,6 +51,11 @@ void RegisterGameTypes() {
   Register<LevelManager>();
   Register<Level>();
   Register<LevelPreset>();
+  Register<LineRandomPoint>();
+  Register<BoxRandomPoint>();
+  Register<TrafficPath>();
+  Register<ZiplinePole>();
+  Register<UpperPlatformHelper>();
   Register<LevelWithCar>();
   Register<LevelThemesManager>();
   Register<LevelThemeData>();
@@ -57,6 +65,10 @@ void RegisterGameTypes() {
   Register<MainCharacter>();
   Register<SuperShoot>();
   Register<TargetsManager>();
+  // station props of the enemies' side
+  Register<SurveillanceCamera>();
+  Register<KeyCage>();
+  Register<AlertButton>();
   // economy
   Register<Dropper>();
   Register<GiftController>();

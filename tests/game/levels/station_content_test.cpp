@@ -1,0 +1,66 @@
+// The game's station level templates: each loads, starts like a built level
+// and has what play needs of it.
+#include "engine/content.h"
+#include "engine/layers.h"
+#include "game_types.h"
+#include "level_fixture.h"
+#include "navigation/navigation.h"
+#include "physics/collider.h"
+#include "physics/physics.h"
+#include "render/render.h"
+
+namespace LevelTests {
+namespace {
+
+class StationContentTest : public LevelTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    Engine::RegisterRenderTypes();
+    Engine::RegisterPhysicsTypes();
+    Engine::RegisterNavigationTypes();
+    Tarnwick::RegisterGameTypes();
+    Engine::Content::SetRoot(TW_CONTENT);
+    Engine::Content::ClearCache();
+    Engine::ContentErrors physics;
+    ASSERT_TRUE(Engine::LoadPhysicsSettings(physics)) << physics.Joined();
+  }
+  void TearDown() override {
+    Engine::Content::ClearCache();
+    LevelTest::TearDown();
+  }
+};
+
+TEST_P(StationContentTest, StartsWithAWalkableMeshAndEndsAtAnEmptyFinish) {
+  Engine::ContentErrors loadErrors;
+  auto* prefab = Engine::Content::Load<Engine::GameObject>(std::string("prefabs/levels/") + GetParam(), loadErrors);
+  ASSERT_TRUE(prefab) << loadErrors.Joined();
+  Tarnwick::Level* level = Engine::Instantiate(prefab)->GetComponent<Tarnwick::Level>();
+  ASSERT_TRUE(level);
+  level->Init();
+  Frames(1);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  ASSERT_TRUE(level->NavMeshSurface());
+  EXPECT_TRUE(level->NavMeshSurface()->navMeshData());
+
+  const auto& presets = level->LevelPresets();
+  ASSERT_GE(presets.size(), 2u);
+  EXPECT_TRUE(presets.back()->Enemies().empty()) << "the finish holds no enemy";
+  const int groundLayer = Engine::Layers::NameToLayer("Ground");
+  for (size_t i = 0; i < presets.size(); ++i) {
+    SCOPED_TRACE(presets[i]->gameObject()->name());
+    ASSERT_TRUE(presets[i]->LookPressetPoint());
+    if (i > 0) EXPECT_GE(presets[i]->PathToPresset().size(), 2u) << "a run leads from the previous station";
+    if (i + 1 == presets.size()) continue;
+    Engine::Transform* ground = presets[i]->Ground();
+    ASSERT_TRUE(ground);
+    EXPECT_EQ(ground->gameObject()->layer(), groundLayer);
+    EXPECT_TRUE(ground->gameObject()->GetComponent<Engine::BoxCollider>());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, StationContentTest,
+                         ::testing::Values("Station01", "Station02", "Station03", "Station04", "Station05"));
+
+}  // namespace
+}  // namespace LevelTests
