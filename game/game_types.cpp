@@ -20,6 +20,8 @@
 #include "levels/level_theme_object.h"
 #include "levels/level_themes_manager.h"
 #include "levels/random_points.h"
+#include "player/copy_camera_fields.h"
+#include "player/hands.h"
 #include "player/main_character.h"
 #include "player/player_input_types.h"
 #include "services/rate_us.h"
@@ -63,6 +65,8 @@ void RegisterGameTypes() {
   Register<TutorialController>();
   // player and weapons
   Register<MainCharacter>();
+  Register<Hands>();
+  Register<CopyCameraFields>();
   Register<SuperShoot>();
   Register<TargetsManager>();
   // station props of the enemies' side

@@ -1,5 +1,6 @@
 #include "player/main_character.h"
 
+#include "engine/log.h"
 #include "engine/time.h"
 #include "extensions/extensions.h"
 #include "flow/game_manager.h"
@@ -7,18 +8,249 @@
 
 namespace Tarnwick {
 
+using Core::HandsAnimationType;
+
 namespace {
-Level* CurrentStationLevel() { return GameManager::Instance()->LevelManager()->CurrentLevel().GetLevel<Level>(); }
+constexpr float kLastKillLookHeight = 1.5f;
+constexpr float kZoomTurnDuration = 0.5f;
+constexpr float kZoomReturnAt = 1.15f;
+constexpr float kLandingCallbackAt = 0.9f;
+constexpr float kArrivalTurnDuration = 0.4f;
+constexpr float kRotationSmoothing = 15;
+constexpr float kUpwardTilt = 0.075f;
+constexpr float kMinStep = 0.01f;
+
+Level* CurrentStationLevel() {
+  GameManager* game = GameManager::Instance();
+  if (!game || game->LevelManager()->CurrentLevel().LevelType() != LevelType::Escape) return nullptr;
+  return game->LevelManager()->CurrentLevel().GetLevel<Level>();
+}
+
+LevelPreset* CurrentStation() {
+  Level* level = CurrentStationLevel();
+  return level ? level->CurrentPresset() : nullptr;
+}
+
+bool IsZiplineStation(const LevelPreset* station) {
+  return station && station->MovementTrafficType() == MovementTrafficType::Zipline;
+}
+
+void ShowLevelProgress(int killedOnLevel) {
+  Level* level = CurrentStationLevel();
+  ProgressBar* progress = GameManager::Instance()->GameplayPage()->ProgressBar();
+  if (!level || !progress || level->EnemiesOnLevel().empty()) return;
+  progress->SetFill(float(killedOnLevel) / float(level->EnemiesOnLevel().size()), false);
+}
+
+float PathLength(const std::vector<Engine::Vector3>& path) {
+  float length = 0;
+  for (size_t i = 1; i < path.size(); ++i) length += (path[i] - path[i - 1]).magnitude();
+  return length;
+}
 }  // namespace
 
 void MainCharacter::Init() {
+  if (_characterWeapon) _characterWeapon->Init();
   if (_camera) _startFieldOfView = _camera->fieldOfView();
+  if (_hands) _hands->Init();
+  SetHandsState(HandsAnimationType::Idle, 0);
+  UpdateSkins();
 }
+
+void MainCharacter::UpdateSkins() {
+  if (_characterWeapon) _characterWeapon->UpdateVisual();
+}
+
+void MainCharacter::SetHandsState(HandsAnimationType state, float duration) {
+  if (_hands && _hands->HandsBlendTreeController()) _hands->HandsBlendTreeController()->SetState(state, duration);
+}
+
+// --- the run between stations ------------------------------------------------------
 
 void MainCharacter::MoveToNextPreset(const std::vector<Engine::Vector3>& path, bool needJump) {
   _isMovement = true;
   _killedEnemiesOnPresset = 0;
+  if (_characterWeapon) _characterWeapon->ResetRotation();
+  _movementSequence.Kill();
+  _movementSequence = Tween::NewSequence().SetTarget(this);
+  if (path.empty()) {
+    Engine::Log::Error("MainCharacter: the next station has no path to it; the character stays where it is");
+    _movementSequence.AppendCallback([this] { CompleteMovementToPresset(); });
+    return;
+  }
+  float length = PathLength(path);
+  if (!needJump) length += (path.front() - transform()->position()).magnitude();
+  const bool isZipline = IsZiplineStation(CurrentStation());
+  if (isZipline && _hands) _hands->SetZipline(true, false);
+  if (needJump)
+    AppendJump(_movementSequence, path.front());
+  else if (!isZipline && _hands)
+    _hands->RunAnimation();
+
+  Engine::Transform* self = transform();
+  _movementSequence.Append(Tween::Path([self] { return self->position(); },
+                                       [self](Engine::Vector3 p) { self->SetPosition(p); }, path,
+                                       length / kMovementSpeed)
+                               .SetEase(Tween::Ease::Linear)
+                               .OnUpdate([this] { RotateAlongPath(); }));
+  _movementSequence.AppendCallback([this] { CompleteMovementToPresset(); });
 }
+
+void MainCharacter::AppendJump(Tween::Sequence& sequence, Engine::Vector3 to) {
+  if (_hands) _hands->StartJump();
+  SetHandsState(HandsAnimationType::Cool, 0.4f);
+  Engine::Transform* self = transform();
+  sequence.Append(Tween::Jump([self] { return self->position(); },
+                              [self](Engine::Vector3 p) { self->SetPosition(p); }, to, kJumpPower, 1, kJumpDuration)
+                      .SetEase(Tween::Ease::InOutSine)
+                      .OnUpdate([this] { RotateAlongPath(); }));
+  sequence.InsertCallback(kLandingCallbackAt, [this] {
+    if (Dropper* dropper = GameManager::Instance()->XpDropper()) dropper->ReturnAll();
+    if (!_hands) return;
+    Engine::Ref<Tarnwick::Hands> hands = _hands;
+    _hands->EndJump([hands] {
+      if (hands) hands->RunAnimation();
+    });
+    SetHandsState(HandsAnimationType::Idle, 0.3f);
+  });
+}
+
+void MainCharacter::RotateAlongPath() {
+  const Engine::Vector3 position = transform()->position();
+  const Engine::Vector3 delta = position - _lastPosition;
+  // Only upward movement tilts the view, and only slightly.
+  const Engine::Quaternion target =
+      delta.magnitude() > kMinStep
+          ? Engine::Quaternion::LookRotation(
+                {delta.x, Engine::Mathf::Clamp(delta.y, 0.0f, 1.0f) * kUpwardTilt, delta.z})
+          : Engine::Quaternion::identity();
+  Engine::Vector3 angles = transform()->rotation().eulerAngles();
+  const Engine::Vector3 to = target.eulerAngles();
+  const float dt = Engine::Time::deltaTime;
+  const float smoothTime = kRotationSmoothing * dt;
+  angles.x = Engine::Mathf::SmoothDampAngle(angles.x, to.x, _rotationVelocity.x, smoothTime, dt);
+  angles.y = Engine::Mathf::SmoothDampAngle(angles.y, to.y, _rotationVelocity.y, smoothTime, dt);
+  angles.z = Engine::Mathf::SmoothDampAngle(angles.z, to.z, _rotationVelocity.z, smoothTime, dt);
+  transform()->SetRotation(Engine::Quaternion::Euler(angles));
+  _lastPosition = position;
+}
+
+void MainCharacter::CompleteMovementToPresset() {
+  _isMovement = false;
+  LevelPreset* station = CurrentStation();
+  if (IsZiplineStation(station) && _hands) _hands->SetZipline(false, false);
+  Level* level = CurrentStationLevel();
+  const bool isLevelCleared = !level || _killedEnemiesOnLevel >= int(level->EnemiesOnLevel().size());
+  Engine::Transform* self = transform();
+  auto turnTo = [this, self](Engine::Quaternion rotation) {
+    return Tween::To([self] { return self->rotation(); }, [self](Engine::Quaternion q) { self->SetRotation(q); },
+                     rotation, kArrivalTurnDuration)
+        .SetTarget(this);
+  };
+  if (!isLevelCleared) {
+    SetHandsState(HandsAnimationType::Idle, 0.3f);
+    if (station && station->LookPressetPoint())
+      turnTo(Core::QuaternionExtensions::LoockTarget(self->position(), station->LookPressetPoint()->position()));
+    GameManager::Instance()->ChangeGameState(GameState::Gameplay);
+  } else {
+    SetHandsState(HandsAnimationType::Idle, 0.4f);
+    turnTo(Engine::Quaternion::identity()).SetEase(Tween::Ease::InOutSine);
+    GameManager::Instance()->ChangeGameState(GameState::Win);
+  }
+}
+
+// --- kills and the last-kill close-up ----------------------------------------------
+
+void MainCharacter::CountKillsOf(Level* level) {
+  if (!level || _countedLevel.get() == level) return;
+  _countedLevel.Reset(level);
+  Engine::Ref<MainCharacter> self(this);
+  for (const Engine::Ref<Enemy>& enemy : level->EnemiesOnLevel()) {
+    if (!enemy) continue;
+    enemy->OnKilled += [self](bool, Enemy* killed) {
+      GameManager* game = GameManager::Instance();
+      if (self && game && game->GameState() == GameState::Gameplay) self->KilledEnemy(killed);
+    };
+  }
+}
+
+void MainCharacter::KilledEnemy(Enemy* enemy) {
+  ++_killedEnemiesOnLevel;
+  ++_killedEnemiesOnPresset;
+  if (!CurrentStationLevel()) return;
+  ShowLevelProgress(_killedEnemiesOnLevel);
+  LevelPreset* station = CurrentStation();
+  if (!station || _killedEnemiesOnPresset < int(station->Enemies().size())) return;
+  _isLastKillAnimation = true;
+  ZoomOnPosition(enemy->transform()->position() + Engine::Vector3::up() * kLastKillLookHeight, kLastKillTimeScale,
+                 0, [this] {
+                   _isLastKillAnimation = false;
+                   GameManager::Instance()->ChangeGameState(GameState::MoveToNextPreset);
+                 });
+}
+
+Tween::Handle MainCharacter::TimeScaleRamp(float from, float to) {
+  return Tween::ToValue(from, to, kTimeScaleRampDuration, [](float value) { Engine::Time::timeScale = value; });
+}
+
+// Time ramps back from where it went, so a close-up that keeps normal speed
+// (a detection) never drops time for a moment.
+void MainCharacter::SlowMotion(float toTimeScale, std::function<void()> onComlete) {
+  _slowMotion.Kill();
+  _slowMotion = Tween::NewSequence().SetUpdate(Tween::UpdateType::Normal, true);
+  _slowMotion.Append(TimeScaleRamp(1, toTimeScale))
+      .AppendInterval(kSlowMotionHoldDuration)
+      .Append(TimeScaleRamp(toTimeScale, 1))
+      .AppendCallback([onComlete = std::move(onComlete)] {
+        if (onComlete) onComlete();
+      });
+}
+
+void MainCharacter::ZoomOnPosition(Engine::Vector3 position, float toTimeScale, float,
+                                   std::function<void()> onComlete) {
+  SlowMotion(toTimeScale, std::move(onComlete));
+  if (!_camera) return;
+  Engine::Ref<Engine::Camera> camera = _camera;
+  const Engine::Quaternion look =
+      Core::QuaternionExtensions::LoockTarget(camera->transform()->position(), position);
+  auto rotation = [camera](bool isLocal, Engine::Quaternion to) {
+    return Tween::To([camera, isLocal] {
+                       if (!camera) return Engine::Quaternion::identity();
+                       return isLocal ? camera->transform()->localRotation() : camera->transform()->rotation();
+                     },
+                     [camera, isLocal](Engine::Quaternion q) {
+                       if (!camera) return;
+                       if (isLocal)
+                         camera->transform()->SetLocalRotation(q);
+                       else
+                         camera->transform()->SetRotation(q);
+                     },
+                     to, kZoomTurnDuration);
+  };
+  auto fieldOfView = [camera](float to) {
+    return Tween::To([camera] { return camera ? camera->fieldOfView() : 0.0f; },
+                     [camera](float value) {
+                       if (camera) camera->SetFieldOfView(value);
+                     },
+                     to, kZoomTurnDuration);
+  };
+  _slowMotion.Insert(0, rotation(false, look))
+      .Insert(0, fieldOfView(kZoomFieldOfView))
+      .Insert(kZoomReturnAt, fieldOfView(_startFieldOfView))
+      .Insert(kZoomReturnAt, rotation(true, Engine::Quaternion::identity()));
+}
+
+void MainCharacter::ShakeCamera(float duration, float strange, int vibrato, float randomness) {
+  for (Engine::Camera* camera : {_camera.get(), _handCamera.get()}) {
+    if (!camera) continue;
+    Engine::Transform* t = camera->transform();
+    Tween::Shake([t] { return t->localPosition(); }, [t](Engine::Vector3 p) { t->SetLocalPosition(p); }, duration,
+                 strange, vibrato, randomness, true)
+        .SetTarget(this);
+  }
+}
+
+// --- experience, weapons ----------------------------------------------------------
 
 void MainCharacter::SetXpForLevel(int xp) {
   _xpForLevel = xp;
@@ -27,25 +259,53 @@ void MainCharacter::SetXpForLevel(int xp) {
 
 void MainCharacter::CollectXp(int count) { SetXpForLevel(_xpForLevel + count); }
 
+void MainCharacter::IncreaseXpMultiplier(int value) {
+  _xpMultiplier += float(value);
+  GameManager::Instance()->GameplayPage()->SetXpMultiplier(_xpMultiplier, true);
+}
+
+void MainCharacter::SelectWeapon(Core::WeaponType weaponType) {
+  for (const CharacterWeaponSelector& selector : characterWeaponSelectors) {
+    if (selector.WeaponType != weaponType) continue;
+    if (_hands) _hands->gameObject()->SetActive(false);
+    _hands = selector.Hands;
+    _characterWeapon = selector.CharacterWeapon;
+    if (_hands) _hands->gameObject()->SetActive(true);
+    return;
+  }
+}
+
+// --- restart and revive -------------------------------------------------------------
+
+void MainCharacter::KillRunningTweens() {
+  _movementSequence.Kill();
+  Tween::Kill(this);
+  _slowMotion.Kill();
+}
+
 void MainCharacter::StandAt(Engine::Vector3 position) {
   transform()->SetPosition(position);
-  Level* level = CurrentStationLevel();
-  LevelPreset* station = level ? level->CurrentPresset() : nullptr;
+  _lastPosition = position;
+  LevelPreset* station = CurrentStation();
   if (station && station->LookPressetPoint())
     transform()->SetRotation(
         Core::QuaternionExtensions::LoockTarget(position, station->LookPressetPoint()->position()));
 }
 
 void MainCharacter::ResetCharacter() {
+  KillRunningTweens();
   _killedEnemiesOnLevel = 0;
   _killedEnemiesOnPresset = 0;
   _xpForLevel = 0;
   _xpMultiplier = 1;
   Engine::Time::timeScale = 1;
   _isMovement = false;
+  // A restart in the middle of a close-up never reaches its end, which would leave the weapon locked.
+  _isLastKillAnimation = false;
   GameManager::Instance()->GameplayPage()->SetXpMultiplier(_xpMultiplier, false);
   if (_superShoot) _superShoot->gameObject()->SetActive(false);
   Level* level = CurrentStationLevel();
+  CountKillsOf(level);
   if (level && level->StartLevelPoint()) {
     transform()->SetLocalScale(Engine::Vector3::one());
     StandAt(level->StartLevelPoint()->position());
@@ -54,19 +314,26 @@ void MainCharacter::ResetCharacter() {
     _camera->transform()->SetLocalRotation(Engine::Quaternion::identity());
     _camera->SetFieldOfView(_startFieldOfView);
   }
+  SetHandsState(HandsAnimationType::Idle, 0);
+  if (_hands) _hands->SetZipline(false, true);
+  UpdateSkins();
+  if (_characterWeapon) _characterWeapon->ResetWeapon();
+  if (_aimController) _aimController->ResetAim();
 }
 
-void MainCharacter::ReviveEscape(int killedOnLevel, int xp, float superShootPercent) {
+void MainCharacter::ReviveEscape(int killedOnLevel, int xp, float) {
   SetXpForLevel(xp);
   _killedEnemiesOnLevel = killedOnLevel;
-  Level* level = CurrentStationLevel();
-  LevelPreset* station = level ? level->CurrentPresset() : nullptr;
+  LevelPreset* station = CurrentStation();
   if (station && !station->PathToPresset().empty()) StandAt(station->PathToPresset().back());
+  ShowLevelProgress(killedOnLevel);
 }
 
-void MainCharacter::ReviveChase(int killedOnLevel, int xp, float superShootPercent) {
+void MainCharacter::ReviveChase(int killedOnLevel, int xp, float) {
   SetXpForLevel(xp);
   _killedEnemiesOnLevel = killedOnLevel;
 }
+
+void MainCharacter::OnDestroy() { KillRunningTweens(); }
 
 }  // namespace Tarnwick

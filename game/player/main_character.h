@@ -1,17 +1,28 @@
 #pragma once
-// The player: it stands at a station, runs the path to the next one and
-// keeps the tally of the level (kills on the level and at the station, the
-// experience collected). Its hands, weapon, aim and the run along the path
-// join with the player and the weapons.
+// The player: a first-person character with a world camera, a camera that
+// draws only the hands, the hands holding the current weapon and the
+// crosshair. It keeps the tally of the level (kills on the level and at the
+// station, the experience collected), runs the path to the next station
+// once a station is cleared, and plays the short slow motion and close-up
+// that follows a station's last kill.
+#include <functional>
 #include <vector>
 
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/reflect.h"
+#include "player/aim_controller.h"
+#include "player/character_weapon_selector.h"
+#include "player/hands.h"
 #include "render/camera.h"
+#include "tween/tween.h"
+#include "weapons/character_weapon.h"
 #include "weapons/super_shoot.h"
 
 namespace Tarnwick {
+
+class Enemy;
+class Level;
 
 class MainCharacter : public Engine::Behaviour {
   TW_REFLECT(MainCharacter, Engine::Behaviour)
@@ -20,16 +31,46 @@ class MainCharacter : public Engine::Behaviour {
   void Reflect(V& v) {
     Behaviour::Reflect(v);
     v("_camera", _camera);
+    v("_handCamera", _handCamera);
+    v("_characterWeapon", _characterWeapon);
+    v("_hands", _hands);
+    v("_aimController", _aimController);
+    v("characterWeaponSelectors", characterWeaponSelectors);
     v("_superShoot", _superShoot);
   }
 
-  // Once, when the game starts: remembers the camera's field of view.
+  // The run between stations, in units per second; a jump onto the path takes a fixed second.
+  static constexpr float kMovementSpeed = 12;
+  static constexpr float kJumpDuration = 1;
+  static constexpr float kJumpPower = 15;
+  // The last-kill close-up: how slow time gets, and the camera's zoom.
+  static constexpr float kLastKillTimeScale = 0.15f;
+  static constexpr float kZoomFieldOfView = 25;
+  static constexpr float kTimeScaleRampDuration = 0.35f;
+  static constexpr float kSlowMotionHoldDuration = 0.8f;
+
+  // Once, when the game starts: the weapon, the camera's field of view, the hands, the skins.
   void Init();
   // Starts the run to the station that `path` leads to (already the level's
-  // current station); the station's kills start from zero.
+  // current station); the station's kills start from zero. `needJump`: the
+  // character jumps onto the path's first point instead of running to it.
   void MoveToNextPreset(const std::vector<Engine::Vector3>& path, bool needJump);
+  // Counts a kill; the station's last one plays the close-up and then moves on.
+  void KilledEnemy(Enemy* enemy);
+  // Turns the world camera to `position` and zooms while time ramps to
+  // `toTimeScale` and back, on real time. `strange` has no effect.
+  void ZoomOnPosition(Engine::Vector3 position, float toTimeScale, float strange,
+                      std::function<void()> onComlete = {});
+  // Time ramps to `toTimeScale`, holds and ramps back to 1, on real time.
+  void SlowMotion(float toTimeScale, std::function<void()> onComlete = {});
+  void ShakeCamera(float duration, float strange, int vibrato, float randomness);
   // An experience pickup (or the cheat menu) adds to the level's experience.
   void CollectXp(int count);
+  void IncreaseXpMultiplier(int value);
+  // After a skin is equipped.
+  void UpdateSkins();
+  // A type no selector offers changes nothing.
+  void SelectWeapon(Core::WeaponType weaponType);
   // Every (re)start of a level: a clean tally, normal time, and the start
   // pose of a station level.
   void ResetCharacter();
@@ -42,22 +83,50 @@ class MainCharacter : public Engine::Behaviour {
   int XpForLevel() const { return _xpForLevel; }
   float XpMultiplier() const { return _xpMultiplier; }
   bool IsMovement() const { return _isMovement; }
+  // From a station's last kill until its close-up ends; the weapon ignores touches meanwhile.
+  bool IsLastKillAnimation() const { return _isLastKillAnimation; }
   Engine::Camera* Camera() const { return _camera.get(); }
+  Tarnwick::CharacterWeapon* CharacterWeapon() const { return _characterWeapon.get(); }
+  Tarnwick::Hands* Hands() const { return _hands.get(); }
+  Tarnwick::AimController* AimController() const { return _aimController.get(); }
   Tarnwick::SuperShoot* SuperShoot() const { return _superShoot.get(); }
+
+  void OnDestroy() override;
 
  private:
   void SetXpForLevel(int xp);
+  void SetHandsState(Core::HandsAnimationType state, float duration);
   // Stands at `position` facing the current station's look point.
   void StandAt(Engine::Vector3 position);
+  // Kills of the level's enemies reach KilledEnemy while the game is played.
+  void CountKillsOf(Level* level);
+  void AppendJump(Tween::Sequence& sequence, Engine::Vector3 to);
+  void RotateAlongPath();
+  void CompleteMovementToPresset();
+  // Sets the time scale from `from` to `to` over the ramp, as a step of a real-time sequence.
+  static Tween::Handle TimeScaleRamp(float from, float to);
+  void KillRunningTweens();
 
   Engine::Ref<Engine::Camera> _camera;
+  Engine::Ref<Engine::Camera> _handCamera;
+  Engine::Ref<Tarnwick::CharacterWeapon> _characterWeapon;
+  Engine::Ref<Tarnwick::Hands> _hands;
+  Engine::Ref<Tarnwick::AimController> _aimController;
+  std::vector<CharacterWeaponSelector> characterWeaponSelectors;
   Engine::Ref<Tarnwick::SuperShoot> _superShoot;
+
+  Engine::Vector3 _lastPosition;
+  Engine::Vector3 _rotationVelocity;
+  float _startFieldOfView = 0;
   int _killedEnemiesOnLevel = 0;
   int _killedEnemiesOnPresset = 0;
+  Tween::Sequence _slowMotion;
+  Tween::Sequence _movementSequence;
+  bool _isMovement = false;
   int _xpForLevel = 0;
   float _xpMultiplier = 1;
-  bool _isMovement = false;
-  float _startFieldOfView = 0;
+  bool _isLastKillAnimation = false;
+  Engine::Ref<Level> _countedLevel;  // the level whose enemies' kills are counted
 };
 
 }  // namespace Tarnwick

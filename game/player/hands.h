@@ -1,0 +1,81 @@
+#pragma once
+// The first-person hands: they bob while idle, swing through the run cycle,
+// lift for a jump and land, and reach for the zipline handle. The weapon and
+// the character's movement pick the state of the hands' blend tree.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "animation/animator.h"
+#include "animation/two_bone_ik.h"
+#include "engine/enum.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/reflect.h"
+#include "enemies/blend_tree_2d_controller.h"
+#include "tween/tween.h"
+
+namespace Core {
+
+enum class HandsAnimationType { Idle = 0, PrepareShoot = 1, Shoot = 2, Cool = 3, Run1 = 4, Run2 = 5, ResetRun = 6 };
+TW_ENUM(HandsAnimationType, Idle, PrepareShoot, Shoot, Cool, Run1, Run2, ResetRun)
+
+}  // namespace Core
+
+namespace Tarnwick {
+
+class Hands : public Engine::Behaviour {
+  TW_REFLECT(Hands, Engine::Behaviour)
+ public:
+  using Controller = BlendTree2DController<Core::HandsAnimationType>;
+
+  template <class V>
+  void Reflect(V& v) {
+    Behaviour::Reflect(v);
+    v("_handsAnimator", _handsAnimator);
+    v("_blendTreeDatas", _blendTreeDatas);
+    v("_idleShakingDuration", _idleShakingDuration);
+    v("_idleShakingStrange", _idleShakingStrange);
+    v("_ziplineConstraint", _ziplineConstraint);
+  }
+
+  static constexpr float kZiplineBlendDuration = 0.5f;
+  static constexpr float kRunStepDuration = 0.4f;
+
+  // Once: the blend tree controller, the model's rest height, no zipline.
+  void Init();
+  // Run1 and Run2 alternate every step until another state is set.
+  void RunAnimation();
+  void StartJump();
+  // The landing dip, then `onComlete`.
+  void EndJump(std::function<void()> onComlete);
+  // A hand on (or off) the zipline handle, at once or blended.
+  void SetZipline(bool isActive, bool isInst);
+
+  // Null before Init.
+  Controller* HandsBlendTreeController() const { return _handsBlendTreeController.get(); }
+  bool IsJumping() const { return _jumpTween.IsActive(); }
+
+  void OnDestroy() override;
+
+ private:
+  void ChangedAnimationState(Core::HandsAnimationType state);
+  // The animated model whose height bobs and jumps; the hands themselves without an animator.
+  Engine::Transform* Model() const;
+  Tween::Handle MoveModelY(float y, float duration);
+  void StartIdleShaking();
+
+  Engine::Ref<Engine::Animator> _handsAnimator;
+  std::vector<BlendTreeData<Core::HandsAnimationType>> _blendTreeDatas;
+  float _idleShakingDuration = 0.5f;
+  float _idleShakingStrange = 0.2f;
+  Engine::Ref<Engine::TwoBoneIKConstraint> _ziplineConstraint;
+
+  Engine::Vector3 _handsStartLocalPosition;
+  Tween::Handle _idleShakingTween;
+  Tween::Sequence _jumpTween;
+  Tween::Handle _ziplineConstraintTween;
+  std::unique_ptr<Controller> _handsBlendTreeController;
+};
+
+}  // namespace Tarnwick
