@@ -20,6 +20,10 @@ class Dropper : public Engine::Behaviour {
 
   // Every coin out of the pool goes back (and counts as collected).
   void ReturnAll();
+  // `count` coins jump out around `centerPosion`, land, then fly into the player.
+  void DropXpFromEnemy(Engine::Vector3 centerPosion, int count);
+  // `count` coins fly from `centerPosion` to `parent` while it moves (car levels).
+  void DynamicDrop(Engine::Vector3 centerPosion, Engine::GameObject* parent, int count);
 
  private:
   Engine::Ref<Core::Pool> _pool;

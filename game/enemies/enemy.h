@@ -11,8 +11,11 @@
 #include "enemies/enemy_type.h"
 #include "weapons/kill_effect.h"
 
+#include <vector>
+
 namespace Tarnwick {
 
+class Ammo;
 class LevelPreset;
 
 // The root of an enemy object. It is alive until killed, and dormant (no
@@ -26,6 +29,18 @@ class Enemy : public Engine::Behaviour {
     v("_enemyType", _enemyType);
   }
 
+  // Prepares patrol, rank and looks once; later calls do nothing.
+  virtual void Init() {}
+  // Becomes alerted by something at a position: a body seen, a colleague's
+  // alarm, a radio call. `isInst` skips the reaction delay.
+  virtual void StartAlert(Engine::Vector3 alertObjectPosition, bool isSeeBody, bool isInst = false) {}
+  // A projectile hit the ragdoll bone `hitRagdoll` at `hitPosition`, flying
+  // along `ammoDiraction`. On a station level only the current station's
+  // enemies take hits. The projectile stays in the body until the reset.
+  virtual void Hit(Tarnwick::KillEffect killEffect, Engine::GameObject* hitRagdoll, Engine::Vector3 hitPosition,
+                   Engine::Vector3 ammoDiraction, Ammo* ammo);
+  // Back to life (pooled enemies): the stuck projectiles go back to their pools.
+  virtual void ResetEnemy();
   // Detection, view cone and patrol on or off; kinds extend it with their own.
   virtual void SetEnableAI(bool isEnable) { _isEnabledAi = isEnable; }
   // Plays the effect of the killing arrow at a point (the head for a blast).
@@ -41,6 +56,7 @@ class Enemy : public Engine::Behaviour {
   virtual Engine::Vector3 HeadPointPosition() const = 0;
 
   bool IsLive() const { return _isLive; }
+  bool IsAlert() const { return _isAlert; }
   bool IsEnabledAi() const { return _isEnabledAi; }
   Tarnwick::EnemyType EnemyType() const { return _enemyType; }
   // The station among the enemy's parents; null for an enemy placed outside one.
@@ -49,9 +65,16 @@ class Enemy : public Engine::Behaviour {
   // Raised once, when the enemy dies: (killed by the player, the enemy).
   Engine::Event<bool, Enemy*> OnKilled;
 
+ protected:
+  void SetLive(bool isLive) { _isLive = isLive; }
+  void SetAlert(bool isAlert) { _isAlert = isAlert; }
+
+  std::vector<Engine::Ref<Ammo>> _hittedAmmos;  // stuck in this body until ResetEnemy
+
  private:
   Tarnwick::EnemyType _enemyType = Tarnwick::EnemyType::Simple;
   bool _isLive = true;
+  bool _isAlert = false;
   bool _isEnabledAi = false;
 };
 

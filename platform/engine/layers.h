@@ -29,3 +29,15 @@ const std::vector<std::string>& Tags();
 void ResetDefaults();
 
 }  // namespace Engine::Layers
+
+namespace Engine {
+
+// A set of layers as content names it: a list of layer names, e.g.
+// ["Default", "Ground"], or a number whose bit n is layer n. It converts to
+// the mask that physics queries take.
+struct LayerMask {
+  uint32_t value = 0;
+  constexpr operator uint32_t() const { return value; }
+};
+
+}  // namespace Engine

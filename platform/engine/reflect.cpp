@@ -245,6 +245,28 @@ void FieldTraits<Quaternion>::Load(const Json& j, Quaternion& v, LoadContext& ct
   v = n == 3 ? Quaternion::Euler(f[0], f[1], f[2]) : Quaternion(f[0], f[1], f[2], f[3]).normalized();
 }
 
+void FieldTraits<LayerMask>::Load(const Json& j, LayerMask& v, LoadContext& ctx) {
+  if (j.is_number_integer()) {
+    long long bits;
+    if (Detail::LoadInt(j, bits, 0, 0xFFFFFFFFll, ctx)) v.value = uint32_t(bits);
+    return;
+  }
+  if (!j.is_array()) {
+    ctx.Error("a list of layer names or a bit mask");
+    return;
+  }
+  uint32_t mask = 0;
+  for (const Json& name : j) {
+    int layer = name.is_string() ? Layers::NameToLayer(name.get<std::string>()) : -1;
+    if (layer < 0) {
+      ctx.Error("layer names of Resources/Engine/TagsAndLayers, not " + name.dump());
+      return;
+    }
+    mask |= 1u << layer;
+  }
+  v.value = mask;
+}
+
 void FieldTraits<Color>::Load(const Json& j, Color& v, LoadContext& ctx) {
   if (j.is_string()) {
     std::string s = j.get<std::string>();

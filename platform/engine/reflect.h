@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/enum.h"
+#include "engine/layers.h"
 #include "engine/math.h"
 #include "engine/object.h"
 
@@ -198,6 +199,10 @@ struct FieldTraits<Quaternion> {  // [x, y, z] Euler degrees or [x, y, z, w]
 template <>
 struct FieldTraits<Color> {  // [r, g, b(, a)] or "#RRGGBB(AA)"
   static void Load(const Json& j, Color& v, LoadContext& ctx);
+};
+template <>
+struct FieldTraits<LayerMask> {  // ["Default", "Ground"] or a bit mask
+  static void Load(const Json& j, LayerMask& v, LoadContext& ctx);
 };
 template <>
 struct FieldTraits<Rect> {  // [x, y, width, height]

@@ -34,12 +34,14 @@ class Guard : public Behaviour {
     v("Head", Head);
     v("Buddy", Buddy);
     v("Path", Path);
+    v("Sight", Sight);
   }
   float Speed = 1;
   Mood Mood_ = Mood::Calm;
   Ref<Transform> Head;
   Ref<Guard> Buddy;
   std::vector<Waypoint> Path;
+  LayerMask Sight;
 };
 
 class Tuning : public Asset {
@@ -66,7 +68,7 @@ class ContentTest : public ::testing::Test {
     Write("Resources/Engine/TagsAndLayers.json",
           R"({"type": "TagsAndLayers", "fields": {"Tags": ["Enemy"], "Layers": {"8": "Enemy"}}})");
     Write("prefabs/Guard.json", R"({"root": {"name": "Guard", "tag": "Enemy", "layer": "Enemy",
-      "components": [{"type": "Guard", "fields": {"Speed": 2, "Head": "#head"}}],
+      "components": [{"type": "Guard", "fields": {"Speed": 2, "Head": "#head", "Sight": ["Default", "Enemy"]}}],
       "children": [{"id": "head", "name": "Head", "position": [0, 1.7, 0]}]}})");
     Write("Resources/Core/Tuning.json", R"({"type": "Tuning", "fields": {"Limit": 3, "Spawn": "prefabs/Guard"}})");
     Write("scenes/build.json", R"({"scenes": ["Main"]})");
@@ -108,6 +110,7 @@ TEST_F(ContentTest, SceneWithPrefabInstancesOverridesAndReferences) {
   EXPECT_EQ(ga->Head->position(), (Vector3{5, 1.7f, 0}));
   EXPECT_EQ(a->tag(), "Enemy");
   EXPECT_EQ(a->layer(), 8);
+  EXPECT_EQ(uint32_t(ga->Sight), (1u << 0) | (1u << 8)) << "a layer mask by names";
   ASSERT_EQ(gb->Path.size(), 1u);
   EXPECT_EQ(gb->Path[0].Wait, 0.5f);
 }
@@ -148,6 +151,8 @@ TEST_F(ContentTest, ErrorsNameTheFileThePathAndWhatWasExpected) {
       {"prefabs/WrongRef.json",
        R"({"root": {"id": "r", "children": [{"id": "c"}], "components": [{"type": "Guard", "fields": {"Buddy": "#c"}}]}})",
        "$.root.components[0].fields.Buddy: expected a reference to a Guard"},
+      {"prefabs/BadLayer.json", R"({"root": {"components": [{"type": "Guard", "fields": {"Sight": ["Sky"]}}]}})",
+       "$.root.components[0].fields.Sight: expected layer names of Resources/Engine/TagsAndLayers, not \"Sky\""},
       {"prefabs/Escape.json", R"({"root": {"prefab": "../outside"}})", "$.root.prefab: expected the path of a prefab"},
       {"prefabs/BadTag.json", R"({"root": {"tag": "Boss"}})", "$.root.tag: expected a tag listed"},
       {"Resources/Core/BadAsset.json", R"({"type": "Guard"})", "$.type: expected a known asset type"},

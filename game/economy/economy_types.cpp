@@ -1,0 +1,31 @@
+#include "game_types.h"
+
+#include "economy/chests_page.h"
+#include "economy/claim_gift_page.h"
+#include "economy/daily_reward_manager.h"
+#include "economy/daily_reward_page.h"
+#include "economy/dropper.h"
+#include "economy/gift_controller.h"
+#include "economy/loot_keys.h"
+#include "economy/loot_keys_manager.h"
+#include "economy/lucky_wheel_page.h"
+#include "economy/rank_controller.h"
+
+namespace Tarnwick {
+
+// Registers the experience, rank, drops, gifts, keys and their pages.
+void RegisterEconomyTypes() {
+  using Engine::Types::Register;
+  Register<Dropper>();
+  Register<GiftController>();
+  Register<RankController>();
+  Register<DailyRewardManager>();
+  Register<DailyRewardPage>();
+  Register<LootKeysManager>();
+  Register<LootKeys>();
+  Register<ChestsPage>();
+  Register<ClaimGiftPage>();
+  Register<LuckyWheelPage>();
+}
+
+}  // namespace Tarnwick

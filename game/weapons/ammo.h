@@ -1,0 +1,79 @@
+#pragma once
+// A projectile of the player: an arrow, a knife, a shuriken or a bullet. It
+// flies straight along its forward axis on unscaled time, sweeps spheres
+// along its path every physics step and sticks in the first thing it meets.
+// Projectiles live in their weapon's pool and stay where they hit until the
+// pool is emptied.
+#include <map>
+
+#include "engine/event.h"
+#include "engine/layers.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/reflect.h"
+#include "pools/pool.h"
+#include "render/particle_system.h"
+#include "weapons/kill_effect.h"
+
+namespace Engine {
+class Collider;
+}
+
+namespace Tarnwick {
+
+class Ammo : public Engine::Behaviour {
+  TW_REFLECT(Ammo, Engine::Behaviour)
+ public:
+  template <class V>
+  void Reflect(V& v) {
+    Behaviour::Reflect(v);
+    v("_speed", _speed);
+    v("_trailParticle", _trailParticle);
+    v("_hitGroundParticle", _hitGroundParticle);
+    v("_hitRadiusCollider", _hitRadiusCollider);
+    v("_hitRadiusKilling", _hitRadiusKilling);
+    v("_obstacleMask", _obstacleMask);
+    v("_killMask", _killMask);
+    v("_hitPoint", _hitPoint);
+  }
+
+  // The weapon has placed and aimed the projectile: it starts to fly.
+  virtual void Shoot();
+  // Back to unfired: taken from the pool, or reloaded by the gun.
+  virtual void ResetAmmo();
+  // The projectile met `other` at a point with the surface normal there.
+  virtual void Hit(Engine::Collider* other, Engine::Vector3 hitPosition, Engine::Vector3 normal);
+  // Breaks the destructible object that `other` belongs to and goes back to the pool.
+  virtual void DestructHit(Engine::Collider* other);
+
+  void SetNewRadiusKill(float radius) { _hitRadiusKilling = radius; }
+  Tarnwick::KillEffect KillEffect() const { return _killEffect; }
+  bool IsHitted() const { return _isHitted; }
+  bool IsShooted() const { return _isShooted; }
+  // The pool handle, cached when the projectile starts; null outside a pool.
+  Core::PoolableElement* PoolableElement() const { return _poolableElement.get(); }
+
+  // Raised once per hit, walls included.
+  Engine::Event<Tarnwick::KillEffect> OnHitted;
+
+ protected:
+  void SetKillEffectValue(Tarnwick::KillEffect effect) { _killEffect = effect; }
+
+  float _speed = 1;
+  Engine::Ref<Engine::ParticleSystem> _trailParticle;
+  Engine::Ref<Engine::ParticleSystem> _hitGroundParticle;
+  float _hitRadiusCollider = 0.15f;
+  float _hitRadiusKilling = 0.15f;
+  Engine::LayerMask _obstacleMask;
+  Engine::LayerMask _killMask;
+  Engine::Vector3 _hitPoint;
+  bool _isHitted = false;
+  bool _isShooted = false;
+  Engine::Vector3 _lastPosition;
+  Engine::Ref<Core::PoolableElement> _poolableElement;
+
+ private:
+  Tarnwick::KillEffect _killEffect = Tarnwick::KillEffect::Default;
+};
+
+}  // namespace Tarnwick

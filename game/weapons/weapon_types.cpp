@@ -1,0 +1,17 @@
+#include "game_types.h"
+
+#include "weapons/super_shoot.h"
+#include "weapons/super_shoot_effect.h"
+#include "weapons/targets_manager.h"
+
+namespace Tarnwick {
+
+// Registers the weapons, their projectiles and the super shot.
+void RegisterWeaponTypes() {
+  using Engine::Types::Register;
+  Register<SuperShoot>();
+  Register<SuperShootEffect>();
+  Register<TargetsManager>();
+}
+
+}  // namespace Tarnwick
