@@ -21,6 +21,13 @@ class FieldOfView : public Engine::Behaviour {
     v("_viewAngle", _viewAngle);
   }
 
+  // Rebuilds the cone mesh (each frame while the owner's AI is on).
+  void DrawFieldOfView();
+  // Rebuilds VisibleTargets (each physics step, by the owner).
+  void FindVisibleTargets();
+  // Tweens the cone's colour over `changeTime` seconds of scaled time.
+  void SetColor(Engine::Color color, float changeTime);
+
   float ViewRadius() const { return _viewRadius; }
   float ViewAngle() const { return _viewAngle; }
   // The targets of the last scan, in the order found (the live list).
