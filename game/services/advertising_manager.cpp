@@ -63,7 +63,7 @@ void AdvertisingManager::Subscribe() {
 }
 
 void AdvertisingManager::Unsubscribe() {
-  if (_subscriptions.size() != 4) return;
+  if (_subscriptions.empty()) return;  // a duplicate never subscribed
   Publisher::OnLoaded -= _subscriptions[0];
   Publisher::OnLoadFailed -= _subscriptions[1];
   Publisher::OnRewarded -= _subscriptions[2];
