@@ -2,6 +2,7 @@
 
 #include "weapons/super_shoot.h"
 #include "weapons/super_shoot_effect.h"
+#include "weapons/target_shoot.h"
 #include "weapons/targets_manager.h"
 
 namespace Tarnwick {
@@ -12,6 +13,7 @@ void RegisterWeaponTypes() {
   Register<SuperShoot>();
   Register<SuperShootEffect>();
   Register<TargetsManager>();
+  Register<TargetShoot>();
 }
 
 }  // namespace Tarnwick
