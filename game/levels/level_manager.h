@@ -66,6 +66,8 @@ class LevelManager : public Engine::Behaviour {
   // The same for the level after the current one.
   GroupPlace GetNextGroups() const;
 
+  // How many levels the start list holds; the loop list follows them.
+  int StartLevelsCount() const { return int(_startLevels.size()); }
   Core::Pool* BackgroundCarPool() const { return _backgroundCarPool.get(); }
   Engine::LODGroup* LodPrefab() const { return _lodPrefab.get(); }
   // Each read draws the next car destruction effect (a CarDestructionType

@@ -13,6 +13,7 @@
 #include "engine/time.h"
 #include "engine/trace.h"
 #include "engine/world.h"
+#include "headless/autoplay.h"
 #include "headless/screen_points.h"
 #include "headless/script.h"
 #include "input/input.h"
@@ -263,6 +264,10 @@ class ScriptExecutor {
   std::string failure_;
 };
 
+// A bot that neither wins nor loses (a level it cannot finish) stops here:
+// an hour of play at 60 frames a second.
+constexpr int kAutoplayFrameLimit = 60 * 60 * 60;
+
 bool ReadFile(const std::filesystem::path& file, std::string& text) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
@@ -275,9 +280,8 @@ bool ReadFile(const std::filesystem::path& file, std::string& text) {
 }  // namespace
 
 int Run(const RunOptions& options) {
-  if (options.autoplay || options.autoplayBad) {
-    // Said plainly rather than running without the bot.
-    std::cerr << "--autoplay: the autoplay bot is not in this build yet; drive the run with --script\n";
+  if ((options.autoplay || options.autoplayBad) && !options.script.empty()) {
+    std::cerr << "--autoplay and --script both drive the touch input; give one of them\n";
     return 2;
   }
   std::vector<Command> commands;
@@ -330,10 +334,19 @@ int Run(const RunOptions& options) {
   Engine::Trace::Emit("scene", {{"name", scenes.front()}, {"result", "Success"}});
 
   ScriptExecutor script(std::move(commands), trace);
-  // With --frames the run lasts that long; otherwise until the script ends.
-  const int frames = options.frames >= 0 ? options.frames : (options.script.empty() ? 600 : -1);
+  std::optional<Autoplay> bot;
+  if (options.autoplay || options.autoplayBad) bot.emplace(options.autoplayBad, std::cout);
+  // With --frames the run lasts that long; otherwise until the script or the
+  // bot is done (600 frames with neither).
+  const bool open = !options.script.empty() || bot;
+  const int frames = options.frames >= 0 ? options.frames : (open ? -1 : 600);
   for (int frame = 0;; ++frame) {
-    if (frames >= 0 ? frame >= frames : script.done()) break;
+    if (frames >= 0 ? frame >= frames : (bot ? bot->done() : script.done())) break;
+    if (bot && frame >= kAutoplayFrameLimit) {
+      std::cerr << "--autoplay: the bot did not finish within " << kAutoplayFrameLimit << " frames\n";
+      return finish(1);
+    }
+    if (bot) bot->BeforeFrame();
     if (!script.BeforeFrame()) {
       std::cerr << script.failure() << "\n";
       Engine::Trace::Emit("log", {{"level", "error"}, {"text", script.failure()}});

@@ -1,0 +1,63 @@
+#pragma once
+// The autoplay bot of `tarnwick run --headless --autoplay`. It plays as a
+// player would, through touch input only: it taps to start, waits for a
+// clear moment, drags the crosshair onto an enemy's head and releases, uses
+// the super shot when it is charged, and moves on from the result pages.
+// With `playBadly` it stands still until it is seen, so that losing,
+// reviving and retrying are played too.
+//
+// It prints one line per level played:
+//   level N KIND RESULT kills=K xp=X frames=F
+// N is the stored level index, KIND the level type, RESULT Win or Lose.
+#include <iosfwd>
+#include <optional>
+
+#include "engine/math.h"
+
+namespace Tarnwick {
+class Enemy;
+class GameManager;
+class MainCharacter;
+}  // namespace Tarnwick
+
+namespace Headless {
+
+class Autoplay {
+ public:
+  Autoplay(bool playBadly, std::ostream& out);
+
+  // Feeds the touch input of the coming frame.
+  void BeforeFrame();
+  // Every level of the start list has been won (or, playing badly, lost,
+  // revived and retried once).
+  bool done() const { return done_; }
+  int levelsPlayed() const { return levelsPlayed_; }
+
+ private:
+  enum class Phase { Idle, Aiming, Cooling };
+
+  void OnState(Tarnwick::GameManager& game);
+  void Play(Tarnwick::GameManager& game, Tarnwick::MainCharacter& character);
+  void AfterResult(Tarnwick::GameManager& game);
+  bool TryClick(const char* path);
+  bool TrySuperShoot(Tarnwick::MainCharacter& character, int liveEnemies);
+  Tarnwick::Enemy* ChooseTarget(Tarnwick::GameManager& game, int& liveEnemies) const;
+  void Aim(Tarnwick::MainCharacter& character, Tarnwick::Enemy& target);
+  void Release();
+  void ReportLevel(Tarnwick::GameManager& game, bool won);
+
+  bool playBadly_;
+  std::ostream& out_;
+  bool done_ = false;
+  int levelsPlayed_ = 0;
+  int lastState_ = -1;
+  int levelFrames_ = 0;
+  int waitFrames_ = 0;  // frames to let pass before the next action
+  Phase phase_ = Phase::Idle;
+  int steadyFrames_ = 0;
+  bool revivedThisLevel_ = false;
+  bool retried_ = false;  // playing badly: the revived level was lost and restarted
+  std::optional<Engine::Vector2> touch_;
+};
+
+}  // namespace Headless
