@@ -6,6 +6,7 @@
 #include "weapons/brass_weapon.h"
 #include "weapons/super_shoot.h"
 #include "weapons/super_shoot_effect.h"
+#include "weapons/target_shoot.h"
 #include "weapons/targets_manager.h"
 #include "weapons/throwing_weapons.h"
 #include "weapons/thrown_ammo.h"
@@ -28,6 +29,7 @@ void RegisterWeaponTypes() {
   Register<ShurikenWeapon>();
   Register<BrassWeapon>();
   Register<WeaponSkinSelector>();
+  Register<TargetShoot>();
 }
 
 }  // namespace Tarnwick
