@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "enemies/enemy_base.h"
+#include "enemies/enemy_ragdoll_component.h"
 #include "engine/content.h"
 #include "engine/layers.h"
 #include "game_types.h"
@@ -12,7 +14,6 @@
 #include "physics/collider.h"
 #include "physics/physics.h"
 #include "pools/pools_manager.h"
-#include "enemies/enemy_ragdoll_component.h"
 #include "ragdoll_enemy.h"
 #include "render/particle_system.h"
 #include "render/render.h"
@@ -82,11 +83,13 @@ class ProjectileTest : public LevelTests::LevelTest {
     return ammo;
   }
 
-  // A standing enemy with one limb: a kinematic sphere on the ragdoll layer.
+  // A standing enemy whose model has one limb: a kinematic sphere on the ragdoll layer.
   RagdollEnemy* Enemy(Vector3 limbCenter, float radius = 0.15f) {
     Engine::GameObject* root = Child("Enemy", nullptr, limbCenter - Vector3{0, 1, 0});
     auto* enemy = root->AddComponent<RagdollEnemy>();
-    Engine::GameObject* limb = Child("Limb", root->transform(), {0, 1, 0});
+    Engine::GameObject* model = Child("Model", root->transform());
+    model->AddComponent<Tarnwick::EnemyBase>();
+    Engine::GameObject* limb = Child("Limb", model->transform(), {0, 1, 0});
     limb->SetTag("EnemyRagdoll");
     limb->SetLayer(Layer("EnemyRagdoll"));
     auto* body = limb->AddComponent<Engine::Rigidbody>();

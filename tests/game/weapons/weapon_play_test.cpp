@@ -30,7 +30,8 @@ constexpr float kBackstopZ = 11;
 
 int FramesOf(float seconds) { return int(std::lround(seconds * kFramesPerSecond)); }
 
-// Bones side by side, each its own body: legs, hips over them, a large head on top.
+// A model whose bones stand side by side, each its own body: legs, hips over
+// them, a large head on top.
 nlohmann::json RagdollPrefab() {
   auto bone = [](const char* id, Vector3 at, nlohmann::json shape) {
     return nlohmann::json{{"id", id},
@@ -50,9 +51,12 @@ nlohmann::json RagdollPrefab() {
           {"components",
            {{{"type", "RagdollEnemy"}, {"fields", {{"Bones", {"#Hips", "#Head", "#Legs"}}, {"Head", "#Head"}}}}}},
           {"children",
-           {bone("Legs", {0, 0.36f, 0}, box({0.4f, 0.7f, 0.25f})),
-            bone("Hips", {0, 1.06f, 0}, box({0.45f, 0.7f, 0.3f})),
-            bone("Head", {0, 1.66f, 0}, {{"type", "SphereCollider"}, {"fields", {{"Radius", 0.25f}}}})}}};
+           {{{"name", "Model"},
+             {"components", {{{"type", "EnemyBase"}}}},
+             {"children",
+              {bone("Legs", {0, 0.36f, 0}, box({0.4f, 0.7f, 0.25f})),
+               bone("Hips", {0, 1.06f, 0}, box({0.45f, 0.7f, 0.3f})),
+               bone("Head", {0, 1.66f, 0}, {{"type", "SphereCollider"}, {"fields", {{"Radius", 0.25f}}}})}}}}}};
 }
 
 class WeaponPlayTest : public GameTests::GameTest {
@@ -187,7 +191,7 @@ TEST_F(WeaponPlayTest, AnAimedReleaseAtTheHeadKillsWithTheBowsEffectAndTheArrowF
   // A second arrow into the body on the ground: the ground sound, no second death, still a push.
   ASSERT_TRUE(RunUntil([&] { return Bow().IsCanShoot(); }, 60));
   const int groundSounds = Sounds("Core.SoundGameplay.HitGround");
-  Engine::Transform* hips = left->transform()->Find("Hips");
+  Engine::Transform* hips = left->transform()->Find("Model/Hips");
   AimAt([&] { return hips->position(); });
   Release();
   ASSERT_TRUE(RunUntil([&] { return left->forces.size() == 2; }, 60)) << "the dead body is hit and pushed";
@@ -277,10 +281,15 @@ TEST_F(WeaponPlayTest, AResetDuringAFlightReturnsEveryArrowAtOnce) {
 
 TEST_F(WeaponPlayTest, TheSuperShotChargesThenKillsTheStationAroundWhereItsArrowLands) {
   Play();
+  Core::PrefsContainer::SetSelectedBowIndex(1);  // the freeze bow
   Tarnwick::BowWeapon& bow = Bow();
   Game().MainCharacter()->SuperShoot()->OnStartSuperShoot.Invoke();
   EXPECT_TRUE(bow.IsSuperShoot());
   EXPECT_TRUE(bow.IsAiming());
+  Engine::Ref<Tarnwick::SuperShootEffect> glow = bow.LastSuperShootEffect();
+  ASSERT_TRUE(glow) << "the selected bow's glow charges on the bow";
+  EXPECT_NE(glow->gameObject()->name().find("Frost"), std::string::npos) << glow->gameObject()->name();
+  EXPECT_TRUE(Tarnwick::SuperShootEffect::IsActiveSuperShot());
   const Vector3 aimed = bow.AimPoint();
   const Engine::Transform* view = Engine::Camera::main()->transform();
   EXPECT_LT((aimed - (view->position() + view->forward() * 10)).magnitude(), 1e-3f) << "ten units ahead";
@@ -296,8 +305,16 @@ TEST_F(WeaponPlayTest, TheSuperShotChargesThenKillsTheStationAroundWhereItsArrow
 
   Tarnwick::ArrowAmmo* arrow = LastArrow();
   EXPECT_FLOAT_EQ(arrow->HitRadiusKilling(), Game().LevelManager()->ArrowEnemyDetectionRadiusForDefaultLevel());
+  EXPECT_EQ(arrow->KillEffect(), Tarnwick::KillEffect::Freese);
+  Frames(2);
+  EXPECT_LT((glow->transform()->position() - arrow->PivotSuperShoot()->position()).magnitude(), 1e-4f)
+      << "the glow rides on the arrow";
+  const int groundSounds = Sounds("Core.SoundGameplay.HitGround");
   ASSERT_TRUE(RunUntil([&] { return arrow->IsHitted(); }, 60));
   EXPECT_NEAR(arrow->transform()->position().z, kBackstopZ - 0.1f, 0.05f) << "it passed between them into the wall";
+  EXPECT_FALSE(Tarnwick::SuperShootEffect::IsActiveSuperShot()) << "the glow burst where the arrow landed";
+  EXPECT_FALSE(bow.LastSuperShootEffect());
+  EXPECT_EQ(Sounds("Core.SoundGameplay.HitGround"), groundSounds) << "a super shot's hit makes no ground sound";
 
   const Vector3 blast = arrow->PivotSuperShoot()->position();
   for (RagdollEnemy* enemy : {left, right}) {
