@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/enum.h"
+#include "pools/pool_enums.h"
 #include "services/analytics_events.h"
 #include "weapons/kill_effect.h"
 
@@ -47,11 +48,14 @@ struct GiftData {
 // A bow skin; its kill effect is both its identity and what its arrows do.
 struct BowWithEffectData : GiftData {
   Tarnwick::KillEffect KillEffect = Tarnwick::KillEffect::Default;
+  // The pool of the glow its super shot charges, carries and bursts with.
+  Core::PoolEnums::FX_SuperShoot SuperShootEffect = Core::PoolEnums::FX_SuperShoot::DefaultSuperShootEffect;
 
   template <class V>
   void Reflect(V& v) {
     GiftData::Reflect(v);
     v("KillEffect", KillEffect);
+    v("SuperShootEffect", SuperShootEffect);
   }
 
   bool IsOpened() const override;

@@ -4,6 +4,7 @@
 
 #include "extensions/extensions.h"
 #include "flow/game_manager.h"
+#include "pools/pools_manager.h"
 
 namespace Tarnwick {
 
@@ -18,12 +19,16 @@ std::optional<float> LevelKillRadius(bool isAlwaysDefault) {
   return !isAlwaysDefault && levels->CurrentLevel().IsLevelWithCar() ? levels->ArrowEnemyDetectionRadiusForLevelWithCar()
                                                                      : levels->ArrowEnemyDetectionRadiusForDefaultLevel();
 }
+
+const BowWithEffectData* SelectedBow() {
+  const GameManager* game = GameManager::Instance();
+  return game && game->GiftController() ? game->GiftController()->SelectedBowEffectData() : nullptr;
+}
 }  // namespace
 
 Tarnwick::KillEffect BowWeapon::KillEffect() const {
   if (!_isUseGameProgressForKillEffect) return _usingKillEffect;
-  const GameManager* game = GameManager::Instance();
-  const BowWithEffectData* bow = game && game->GiftController() ? game->GiftController()->SelectedBowEffectData() : nullptr;
+  const BowWithEffectData* bow = SelectedBow();
   return bow ? bow->KillEffect : Tarnwick::KillEffect::Default;
 }
 
@@ -87,12 +92,31 @@ void BowWeapon::Shoot() {
   if (ArrowAmmo* arrow = NockArrow(LevelKillRadius(false))) Release(arrow);
 }
 
+void BowWeapon::StrartSuperShootCharge(Tarnwick::KillEffect killEffect) {
+  CharacterWeapon::StrartSuperShootCharge(killEffect);
+  // A charge that never flew gives its glow back.
+  if (auto* element = _lastSuperShootEffect ? _lastSuperShootEffect->GetComponent<Core::PoolableElement>() : nullptr)
+    element->Return();
+  _lastSuperShootEffect.Reset();
+  const Core::PoolsManager* pools = Core::PoolsManager::Instance();
+  const BowWithEffectData* bow = SelectedBow();
+  Core::Pool* pool = pools ? pools->GetPool(bow ? bow->SuperShootEffect
+                                                : Core::PoolEnums::FX_SuperShoot::DefaultSuperShootEffect)
+                           : nullptr;
+  _lastSuperShootEffect = pool ? pool->Get<SuperShootEffect>() : nullptr;
+  Engine::Transform* chargePoint = _weaponSkinSelector ? _weaponSkinSelector->ChargePoint() : nullptr;
+  if (_lastSuperShootEffect)
+    _lastSuperShootEffect->StartCharge(chargePoint ? chargePoint->gameObject() : gameObject(), Engine::Vector3::zero());
+}
+
 void BowWeapon::SuperShoot() {
   Engine::Ref<BowWeapon> self(this);
   CharacterWeapon::SuperShoot([self] {
     if (!self) return;
     ArrowAmmo* arrow = self->NockArrow(LevelKillRadius(true));
     if (!arrow) return;
+    if (self->_lastSuperShootEffect && arrow->PivotSuperShoot())
+      self->_lastSuperShootEffect->Shoot(arrow->PivotSuperShoot()->gameObject());
     self->_superShootArrow = arrow;
     arrow->OnHitted += [self](Tarnwick::KillEffect effect) {
       if (self) self->SuperShootHited(effect);
@@ -110,6 +134,8 @@ void BowWeapon::SuperShootHited(Tarnwick::KillEffect) {
   GameManager* game = GameManager::Instance();
   LevelBase* level = game && game->LevelManager() ? game->LevelManager()->CurrentLevel().LevelBase() : nullptr;
   if (level) level->KillAllEnemies(pivot->position());
+  if (_lastSuperShootEffect) _lastSuperShootEffect->Hit();
+  _lastSuperShootEffect.Reset();
 }
 
 }  // namespace Tarnwick

@@ -10,6 +10,7 @@
 #include "engine/reflect.h"
 #include "weapons/arrow_ammo.h"
 #include "weapons/character_weapon.h"
+#include "weapons/super_shoot_effect.h"
 #include "weapons/weapon_skin_selector.h"
 
 namespace Tarnwick {
@@ -33,6 +34,8 @@ class BowWeapon : public CharacterWeapon {
   void UpdateVisual() override;
   void Shoot() override;
   void Reload() override;
+  // Takes the selected bow's super-shot glow from its pool onto the charge point.
+  void StrartSuperShootCharge(Tarnwick::KillEffect killEffect) override;
   // The super-shot button was pressed with a charge ready.
   void SuperShoot();
   // The super-shot arrow landed: the level's enemies around it die.
@@ -42,6 +45,8 @@ class BowWeapon : public CharacterWeapon {
   Tarnwick::KillEffect KillEffect() const;
   Tarnwick::WeaponSkinSelector* WeaponSkinSelector() const { return _weaponSkinSelector.get(); }
   Engine::GameObject* VisualArrow() const { return _visualArrow.get(); }
+  // The glow of the super shot under way; null when none is.
+  SuperShootEffect* LastSuperShootEffect() const { return _lastSuperShootEffect.get(); }
 
  private:
   // A fresh arrow with this shot's kill radius and effect, nocked and aimed.
@@ -54,6 +59,7 @@ class BowWeapon : public CharacterWeapon {
   bool _isUseGameProgressForKillEffect = true;
   Tarnwick::KillEffect _usingKillEffect = Tarnwick::KillEffect::Default;
   Engine::Ref<Engine::GameObject> _visualArrow;
+  Engine::Ref<SuperShootEffect> _lastSuperShootEffect;
   Engine::Ref<ArrowAmmo> _superShootArrow;
 };
 
