@@ -52,6 +52,18 @@ class EnemyPatrolTest : public EnemyTest {
     for (nlohmann::json& component : prefab["root"]["components"])
       if (component["type"] == "Enemy") component["type"] = "AlarmRunner";
     WriteJson("prefabs/enemies/Enemy.json", prefab);
+    // The level's overrides name the component by its type.
+    const std::string file = "prefabs/levels/Station01.json";
+    nlohmann::json level = ReadJson(file);
+    for (nlohmann::json& station : level["root"]["children"]) {
+      if (!station.contains("children")) continue;
+      for (nlohmann::json& child : station["children"])
+        if (child.contains("overrides") && child["overrides"].contains("Enemy")) {
+          child["overrides"]["AlarmRunner"] = child["overrides"]["Enemy"];
+          child["overrides"].erase("Enemy");
+        }
+    }
+    WriteJson(file, level);
   }
 
   // The first station's enemy `index` gets one patrol modifier; a path
@@ -195,6 +207,18 @@ TEST_F(EnemyPatrolTest, AWalkingPatrolVisitsItsWaypointsInLoopOrder) {
     EXPECT_LT(Engine::Vector2::Distance({at.x, at.z}, {previous.x, previous.z}), 0.5f) << "it walked there";
     EndProcess();
   }
+}
+
+// The shipped level: the current station's AI is on from the start, so the guard walks before the first tap.
+TEST_F(EnemyPatrolTest, TheFirstStationsGuardWalksItsBeatThereAndBack) {
+  StartProcess();
+  Tarnwick::Enemy& guard = StationEnemy(0, 0);
+  const Engine::Transform* far = Station().transform()->Find("Patrol/Far");
+  ASSERT_NE(far, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return guard.FollowPosition() == far->position(); }, 600));
+  ASSERT_TRUE(RunUntil([&] { return guard.FollowPosition() != far->position(); }, 900)) << "and back";
+  const Engine::Vector3 at = guard.transform()->position();
+  EXPECT_LT(Engine::Vector2::Distance({at.x, at.z}, {far->position().x, far->position().z}), 0.5f);
 }
 
 TEST_F(EnemyPatrolTest, ATurningPatrolTurnsOnOrBackAndForth) {
