@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "economy/rank_controller.h"
+#include "enemies/alert_button.h"
 #include "enemies/animator_parameters.h"
 #include "enemies/enemy_base.h"
 #include "enemies/enemy_modifiers.h"
@@ -133,6 +134,8 @@ class Enemy : public Engine::Behaviour {
   void OnDestroy() override;
 
  protected:
+  // Init has run; kinds extend only the first run.
+  bool IsInited() const { return _isInited; }
   void SetLive(bool isLive) { _isLive = isLive; }
   void SetAlert(bool isAlert) { _isAlert = isAlert; }
   Tarnwick::FieldOfView* _fieldOfView() const;
@@ -218,33 +221,6 @@ class KeyCage : public Engine::Behaviour {
   // chance of the scene's LootKeysManager and is hidden otherwise. A kept
   // or hidden cage answers true.
   bool Init(bool isGarantChest);
-};
-
-// The station's alarm button: an alerted enemy runs to its movement target
-// and, standing there, turns to its look target to push it. It alarms once
-// the level is lost and never stops.
-class AlertButton : public Engine::Behaviour {
-  TW_REFLECT(AlertButton, Engine::Behaviour)
- public:
-  template <class V>
-  void Reflect(V& v) {
-    Behaviour::Reflect(v);
-    v("_movementTarget", _movementTarget);
-    v("_lookTarget", _lookTarget);
-  }
-
-  // The alarm starts once; later calls do nothing.
-  virtual void StartAlert() { _isAlert = true; }
-  bool IsAlert() const { return _isAlert; }
-  // Where alerted enemies run to; the button itself when designers set no target.
-  Engine::Transform* MovementTarget() const { return _movementTarget ? _movementTarget.get() : transform(); }
-  // What an enemy at the button faces; the button itself when designers set no target.
-  Engine::Transform* LookTarget() const { return _lookTarget ? _lookTarget.get() : transform(); }
-
- private:
-  Engine::Ref<Engine::Transform> _movementTarget;
-  Engine::Ref<Engine::Transform> _lookTarget;
-  bool _isAlert = false;
 };
 
 }  // namespace Tarnwick

@@ -31,6 +31,11 @@ void AnalyticsSendLevelComplete(int levelIndex, std::string_view, std::string_vi
   Engine::Publisher::LevelFinished(levelIndex, Engine::LevelResult::Win);
 }
 
+// The publisher alone hears of offers.
+void AnalyticsSendAdOfferId(AdRewardType adRewardType) {
+  Engine::Publisher::AdOffer(Engine::AdKind::Rewarded, Engine::EnumName(adRewardType));
+}
+
 // The publisher's unlock events carry the name alone.
 void AnalyticsSendBowUnlock(std::string_view bow, int levelIndex, ChangeCondition) {
   Engine::Analytics::DesignEvent(UnlockId(bow, levelIndex));
@@ -40,6 +45,11 @@ void AnalyticsSendBowUnlock(std::string_view bow, int levelIndex, ChangeConditio
 void AnalyticsSendHandUnlock(std::string_view hand, int levelIndex, ChangeCondition) {
   Engine::Analytics::DesignEvent(UnlockId(hand, levelIndex));
   Engine::Publisher::HandsUnlock(std::string(hand));
+}
+
+void AnalyticsSendRankUpdate(int rankIndex, int levelIndex, ChangeCondition) {
+  Engine::Analytics::DesignEvent("rank " + std::to_string(rankIndex + 1) + "|" + Progression(levelIndex));
+  Engine::Publisher::RankUnlock(rankIndex + 1);
 }
 
 }  // namespace Tarnwick::Analytics
