@@ -52,11 +52,26 @@ class EnemyPatrolTest : public EnemyTest {
     for (nlohmann::json& component : prefab["root"]["components"])
       if (component["type"] == "Enemy") component["type"] = "AlarmRunner";
     WriteJson("prefabs/enemies/Enemy.json", prefab);
+    // The level's overrides name the component by its type.
+    const std::string file = "prefabs/levels/Station01.json";
+    nlohmann::json level = ReadJson(file);
+    for (nlohmann::json& station : level["root"]["children"]) {
+      if (!station.contains("children")) continue;
+      for (nlohmann::json& child : station["children"])
+        if (child.contains("overrides") && child["overrides"].contains("Enemy")) {
+          child["overrides"]["AlarmRunner"] = child["overrides"]["Enemy"];
+          child["overrides"].erase("Enemy");
+        }
+    }
+    WriteJson(file, level);
   }
 
   // The first station's enemy `index` gets one patrol modifier; a path
-  // "Patrol" of three waypoints A, B, C lies across the station.
-  void GivePatrol(int index, const nlohmann::json& entry) {
+  // "Patrol" of `waypoints` (by default A, B, C) lies across the station.
+  void GivePatrol(int index, const nlohmann::json& entry,
+                  const nlohmann::json& waypoints = {{{"name", "A"}, {"position", {-3, 0, 3}}},
+                                                     {{"name", "B"}, {"position", {0, 0, 3}}},
+                                                     {{"name", "C"}, {"position", {3, 0, 3}}}}) {
     const std::string file = "prefabs/levels/Station01.json";
     nlohmann::json level = ReadJson(file);
     for (nlohmann::json& station : level["root"]["children"]) {
@@ -65,12 +80,7 @@ class EnemyPatrolTest : public EnemyTest {
       children.erase(std::remove_if(children.begin(), children.end(),
                                     [](const nlohmann::json& child) { return child.value("id", "") == "patrol"; }),
                      children.end());
-      children.push_back({{"id", "patrol"},
-                                     {"name", "Patrol"},
-                                     {"children",
-                                      {{{"name", "A"}, {"position", {-3, 0, 3}}},
-                                       {{"name", "B"}, {"position", {0, 0, 3}}},
-                                       {{"name", "C"}, {"position", {3, 0, 3}}}}}});
+      children.push_back({{"id", "patrol"}, {"name", "Patrol"}, {"children", waypoints}});
       const std::string id = index == 0 ? "st0_first" : "st0_second";
       for (nlohmann::json& child : station["children"])
         if (child.value("id", "") == id)
@@ -195,6 +205,43 @@ TEST_F(EnemyPatrolTest, AWalkingPatrolVisitsItsWaypointsInLoopOrder) {
     EXPECT_LT(Engine::Vector2::Distance({at.x, at.z}, {previous.x, previous.z}), 0.5f) << "it walked there";
     EndProcess();
   }
+}
+
+// The shipped level: the current station's AI is on from the start, so the guard walks before the first tap.
+TEST_F(EnemyPatrolTest, TheFirstStationsGuardWalksItsBeatThereAndBack) {
+  StartProcess();
+  Tarnwick::Enemy& guard = StationEnemy(0, 0);
+  const Engine::Transform* far = Station().transform()->Find("Patrol/Far");
+  ASSERT_NE(far, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return guard.FollowPosition() == far->position(); }, 600));
+  ASSERT_TRUE(RunUntil([&] { return guard.FollowPosition() != far->position(); }, 900)) << "and back";
+  const Engine::Vector3 at = guard.transform()->position();
+  EXPECT_LT(Engine::Vector2::Distance({at.x, at.z}, {far->position().x, far->position().z}), 0.5f);
+}
+
+// Going back and forth over one waypoint has nowhere to turn back to: the walker stays on it.
+TEST_F(EnemyPatrolTest, AYoyoPathOfOneWaypointKeepsTheWalkerOnIt) {
+  GivePatrol(1,
+             {{"EnemyModiffire", "Movement"},
+              {"EnemyMovement", {{"_parentPath", "#patrol"}, {"_modifierLoopType", "Yoyo"}, {"_delayStay", 0.1}}}},
+             {{{"name", "Only"}, {"position", {0, 0, 3}}}});
+  StartProcess();
+  Tarnwick::Enemy& walker = StationEnemy(0, 1);
+  const Engine::Transform* only = Station().transform()->Find("Patrol/Only");
+  for (int frame = 0; frame < 600; ++frame) {
+    Frames(1);
+    const Vector3 followed = walker.FollowPosition();
+    ASSERT_TRUE(followed == only->position() || followed == walker.transform()->position()) << "frame " << frame;
+  }
+  const Vector3 at = walker.transform()->position();
+  EXPECT_LT(Engine::Vector2::Distance({at.x, at.z}, {only->position().x, only->position().z}), 0.5f);
+  // Sent elsewhere and woken again, it goes back to the one waypoint.
+  walker.SetEnableAI(false);
+  const Vector3 elsewhere = at + Vector3{1, 0, 0};
+  walker.MoveTo(elsewhere);
+  walker.SetEnableAI(true);
+  Frames(2);
+  EXPECT_EQ(walker.FollowPosition(), only->position());
 }
 
 TEST_F(EnemyPatrolTest, ATurningPatrolTurnsOnOrBackAndForth) {

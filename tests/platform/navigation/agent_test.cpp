@@ -256,3 +256,32 @@ TEST_F(NavigationTest, DisabledAgentLeavesTheMeshAndStandsAgainWhenEnabled) {
   EXPECT_TRUE(agent->isOnNavMesh());
   EXPECT_FALSE(agent->hasPath());
 }
+
+// A body moves the object and tells the agent where it got to: the agent
+// follows along the mesh, never through a wall, and keeps its path.
+TEST_F(NavigationTest, ANextPositionFromOutsideMovesTheAgentAlongTheMeshAndKeepsThePath) {
+  struct Case {
+    const char* name;
+    Vector3 reported;
+    float expectedX;  // where the simulated position ends up, along x
+    bool blocked;     // the wall stops it short of expectedX
+  };
+  Place(NavTest::WallLevel());
+  for (const Case& c : {Case{"open floor", {-3, 0, -5}, -3, false}, Case{"through the wall", {5, 0, -5}, -0.25f, true}}) {
+    SCOPED_TRACE(c.name);
+    NavMeshAgent* agent = SpawnAgent({-5, 0, -5});
+    const Vector3 placed = agent->transform()->position();
+    agent->SetUpdatePosition(false);
+    ASSERT_TRUE(agent->SetDestination({-5, 0, 5}));
+    agent->SetNextPosition(c.reported);
+    EXPECT_EQ(agent->transform()->position(), placed) << "the body, not the agent, moves the object";
+    if (c.blocked)
+      EXPECT_LT(agent->nextPosition().x, c.expectedX) << "stopped at the wall";
+    else
+      EXPECT_NEAR(agent->nextPosition().x, c.expectedX, 1e-3f);
+    EXPECT_NEAR(agent->nextPosition().z, -5, 1e-3f);
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_EQ(agent->destination(), Vector3(-5, 0, 5));
+    Engine::World::Get().DestroyImmediate(agent->gameObject());
+  }
+}
