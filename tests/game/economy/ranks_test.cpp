@@ -2,6 +2,7 @@
 // the rank-rise report, the rank widget and the win page's multiplier dial.
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,23 @@ TEST_F(DialTest, ASelectedMultiplierStaysWhereTheNeedleStopped) {
   Frames(1);
   EXPECT_NEAR(NeedleAngle(), 10, 0.5f);
   EXPECT_EQ(dial->LastMuiltiplier(), 1.5f);
+}
+
+TEST_F(RanksTest, TheShippedDialHasAMultiplierUnderEveryPositionOfItsSwing) {
+  StartProcess();
+  Engine::GameObject* root = Spawn("ShippedDial", ReadJson("prefabs/ui/MultiplierDial.json")["root"]);
+  ASSERT_NE(root, nullptr);
+  auto* dial = root->GetComponent<Tarnwick::MultiplierXp>();
+  const Engine::Transform* needle = root->transform()->Find("Needle");
+  dial->Enable(100);
+  std::set<float> seen;
+  for (int frame = 0; frame < 120; ++frame) {  // more than a swing there and back
+    Frames(1);
+    const float angle = needle->localEulerAngles().z;
+    ASSERT_NE(dial->SectorAt(angle), nullptr) << "no sector at " << angle;
+    seen.insert(dial->LastMuiltiplier());
+  }
+  EXPECT_EQ(seen, (std::set<float>{2, 3, 5}));
 }
 
 }  // namespace
