@@ -38,11 +38,17 @@ void Enemy::Init() {
   _animatorController->AddController<EnemyAnimationType>(AnimatorParamType::Trigger)
       .AddController<EnemyIntAnimation>(AnimatorParamType::Int);
   if (_agent) {
-    // The body moves the enemy; the agent only plans and steers.
-    _agent->SetUpdatePosition(false);
+    // The body moves the enemy and the agent only plans and steers; an enemy without a body is moved by its agent.
+    _agent->SetUpdatePosition(!_rigidbody);
     _agent->SetSpeed(_walkSpeed);
   }
   _levelPreset.Reset(GetComponentInParent<Tarnwick::LevelPreset>(true));
+  if (_isUseModifires)
+    for (IEnemyModifier* modifier : _enemyModifierController.GetIEnemyModifiers())
+      if (modifier) {
+        _enemyModifiers.push_back(modifier);
+        modifier->Init(this, Animation());
+      }
   if (!_enemyBase) return;
   _enemyBase->SetEmotion(EnemyEmotion::Default);
   if (Engine::SpriteRenderer* rank = _enemyBase->Rank()) {
@@ -76,7 +82,11 @@ Engine::Vector3 Enemy::HeadPointPosition() const {
 
 // --- the rank icon -------------------------------------------------------------
 
-void Enemy::Update() { FaceRankToCamera(); }
+void Enemy::Update() {
+  if (_isEnabledAi)
+    if (Tarnwick::FieldOfView* cone = _fieldOfView()) cone->DrawFieldOfView();
+  FaceRankToCamera();
+}
 
 void Enemy::LateUpdate() {
   Engine::SpriteRenderer* rank = _enemyBase ? _enemyBase->Rank() : nullptr;
@@ -227,9 +237,11 @@ void Enemy::Kill(bool isKilledByPlayer) {
   _alertSequence.Kill();
   _delayForPushinhAlertButton.Kill();
   ShowRank(false);
-  Engine::Trace::Emit("kill", {{"enemy", gameObject()->name()},
-                               {"effect", Engine::EnumName(_killingEffect)},
-                               {"byPlayer", isKilledByPlayer}});
+  // The fields are built only when someone listens.
+  if (Engine::Trace::Enabled())
+    Engine::Trace::Emit("kill", {{"enemy", gameObject()->name()},
+                                 {"effect", Engine::EnumName(_killingEffect)},
+                                 {"byPlayer", isKilledByPlayer}});
   OnKilled.Invoke(isKilledByPlayer, this);
 }
 
@@ -252,25 +264,12 @@ void Enemy::ResetEnemy() {
   _hittedAmmos.clear();
 }
 
-// --- movement ------------------------------------------------------------------
-
-void Enemy::StopMovement() {
-  _followObject.Reset();
-  _followPoint.reset();
-  _isMovement = false;
-  if (_agent) _agent->SetUpdateRotation(false);
-}
-
-void Enemy::ResetMovementModifiers() {
-  _onCompleteMovement = nullptr;
-  Tween::Kill(transform());
-}
-
-// Tweens of this enemy hold it; a rebuilt level must not leave them running.
+// Tweens of this enemy and its patrol hold it; a rebuilt level must not leave them running.
 void Enemy::OnDestroy() {
   _alertSequence.Kill();
   _delayForPushinhAlertButton.Kill();
   Tween::Kill(transform());
+  for (IEnemyModifier* modifier : _enemyModifiers) modifier->Stop();
 }
 
 bool KeyCage::Init(bool isGarantChest) {

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "economy/rank_controller.h"
+#include "enemies/alert_button.h"
 #include "enemies/animator_parameters.h"
 #include "enemies/enemy_base.h"
+#include "enemies/enemy_modifiers.h"
 #include "enemies/enemy_type.h"
 #include "engine/event.h"
 #include "engine/math.h"
@@ -44,17 +46,30 @@ class Enemy : public Engine::Behaviour {
     v("_rankIndex", _rankIndex);
     v("_walkSpeed", _walkSpeed);
     v("_runSpeed", _runSpeed);
+    v("_isUseModifires", _isUseModifires);
+    v("_enemyModifierController", _enemyModifierController);
   }
 
   // A push throws the body this fast along the shot (gently on car levels), plus 1 m/s up.
   static constexpr float kPushSpeed = 5;
   static constexpr float kPushSpeedOnLevelWithCar = 1;
+  // An alerted enemy within this distance (seen from above) of the button's
+  // movement target has arrived; it then turns this many times the fixed step a step towards the button.
+  static constexpr float kAlertButtonReach = 1;
+  static constexpr float kAlertButtonTurnRate = 4;
+  // The alerted look: the cone turns red.
+  static constexpr Engine::Color kAlertConeColor{1, 0, 0, 0.6f};
+  static constexpr float kAlertReactionTime = 0.3f;
 
-  // Prepares rank, animation parameters, navigation and looks once; later calls do nothing.
+  // Prepares rank, animation parameters, navigation, patrol and looks once;
+  // later calls do nothing.
   virtual void Init();
-  // Becomes alerted by something at a position: a body seen, a colleague's
-  // alarm, a radio call. `isInst` skips the reaction delay.
-  virtual void StartAlert(Engine::Vector3 alertObjectPosition, bool isSeeBody, bool isInst = false) {}
+  // Becomes alerted by something at `alertObjectPosition` (for good: an
+  // alerted enemy stays so): it stops, its cone turns red and it runs from
+  // then on. Unless `isInst` it turns to the cause and cries out, with the
+  // animation `isSeeBody` picks. What it does next is its kind's reaction;
+  // the plain enemy stays where it is.
+  virtual void StartAlert(Engine::Vector3 alertObjectPosition, bool isSeeBody, bool isInst = false);
   // A projectile hit the ragdoll bone `hitRagdoll` at `hitPosition`, flying
   // along `ammoDiraction`. On a station level only the current station's
   // enemies take hits. A living enemy dies with the arrow's kill effect; a
@@ -70,7 +85,7 @@ class Enemy : public Engine::Behaviour {
   // The alert and the view cone stay as they are.
   virtual void ResetEnemy();
   // Detection, view cone and patrol on or off; kinds extend it with their own.
-  virtual void SetEnableAI(bool isEnable) { _isEnabledAi = isEnable; }
+  virtual void SetEnableAI(bool isEnable);
   // Plays the look of the killing arrow's effect (Freese and Cupid leave a
   // body standing on foot); `hitPosition` is where the effect starts. With
   // `isPlaySound` the bow skin's kill sound plays, unless a super shot flies.
@@ -81,12 +96,26 @@ class Enemy : public Engine::Behaviour {
   // The top of the head: blasts aim their effects at it.
   virtual Engine::Vector3 HeadPointPosition() const;
 
+  // Walks (or runs, which only changes the animation) to a point, or to an
+  // object it follows while the object moves. Calls off the patrol's pending
+  // steps and any earlier completion callback. A dead enemy stays where it is.
+  Enemy& MoveTo(Engine::Vector3 point, bool isRun = false);
+  Enemy& MoveTo(Engine::Transform* follow, bool isRun = false);
+  // Adds a one-shot callback for the end of the current movement.
+  Enemy& OnCompleteMovement(std::function<void(Enemy*)> callback);
+  // Forgets the destination and stops.
+  void StopMovement();
+  // The followed object's position, else the point walked to, else where the enemy stands.
+  Engine::Vector3 FollowPosition() const;
+
   bool IsLive() const { return _isLive; }
   bool IsAlert() const { return _isAlert; }
   bool IsEnabledAi() const { return _isEnabledAi; }
   Engine::NavMeshAgent* Agent() const { return _agent.get(); }
   Tarnwick::EnemyType EnemyType() const { return _enemyType; }
   Tarnwick::EnemyBase* EnemyBase() const { return _enemyBase.get(); }
+  bool IsUseModifires() const { return _isUseModifires; }
+  Tarnwick::EnemyModifierController& EnemyModifierController() { return _enemyModifierController; }
   Tarnwick::RagdollController* RagdollController() const;
   // The rank row read at initialisation: the experience dropped and the icon.
   const Tarnwick::EnemyRankData& EnemyRankData() const { return _enemyRankData; }
@@ -101,15 +130,19 @@ class Enemy : public Engine::Behaviour {
   void Start() override;
   void Update() override;
   void LateUpdate() override;
+  void FixedUpdate() override;
   void OnDestroy() override;
 
  protected:
+  // Init has run; kinds extend only the first run.
+  bool IsInited() const { return _isInited; }
   void SetLive(bool isLive) { _isLive = isLive; }
   void SetAlert(bool isAlert) { _isAlert = isAlert; }
   Tarnwick::FieldOfView* _fieldOfView() const;
-  // Forgets the destination and stops.
-  void StopMovement();
-  // Drops the completion callback and every pending patrol step.
+  // The common start of a movement: the patrol stops, the agent steers, the
+  // walk or run plays.
+  void StartedMovement(bool isRun);
+  // Drops the completion callback, every tween of the enemy's object and every pending patrol step.
   void ResetMovementModifiers();
   AnimatorController* Animation() { return _animatorController ? &*_animatorController : nullptr; }
 
@@ -121,6 +154,8 @@ class Enemy : public Engine::Behaviour {
   int _rankIndex = 0;
   float _walkSpeed = 2.5f;
   float _runSpeed = 2.15f;
+  bool _isUseModifires = false;
+  Tarnwick::EnemyModifierController _enemyModifierController;
 
   bool _isMovement = false;
   std::optional<Engine::Vector3> _followPoint;
@@ -128,12 +163,25 @@ class Enemy : public Engine::Behaviour {
   Tween::Sequence _alertSequence;
   Tween::Handle _delayForPushinhAlertButton;
   std::function<void(Enemy*)> _onCompleteMovement;
+  bool _isNearAlertButton = false;
   bool _isPlayedKillEffect = false;
   Engine::Ref<Tarnwick::LevelPreset> _levelPreset;
+  std::vector<IEnemyModifier*> _enemyModifiers;  // the controller's entries that have a modifier
   std::optional<AnimatorController> _animatorController;
   std::vector<Engine::Ref<Ammo>> _hittedAmmos;  // stuck in this body until ResetEnemy
 
  private:
+  // Judges what the cone saw at the last step, then scans again: what comes
+  // into sight is acted on one step later.
+  void DetectVisibleTargets();
+  // A new path to the followed position every step, so a moving object is tracked.
+  void UpdateDestination();
+  void CompleteMovement();
+  // Standing at the alarm button: the station slows time while the enemy
+  // lives, and the push comes after `_timeWaitForPressButton`.
+  void ArriveAtAlertButton();
+  // The body stops where it is (it keeps no speed of its own between moves).
+  void HaltBody();
   void ShowRank(bool isShown);
   void FaceRankToCamera();
 
@@ -153,9 +201,15 @@ class SurveillanceCamera : public Engine::Behaviour {
  public:
   virtual void SetEnableAI(bool isEnable) { _isEnabledAi = isEnable; }
   bool IsEnabledAi() const { return _isEnabledAi; }
+  // False once the camera has been shot: a broken camera alarms whoever sees it.
+  bool IsWorking() const { return _isWorking; }
+
+ protected:
+  void SetWorking(bool isWorking) { _isWorking = isWorking; }
 
  private:
   bool _isEnabledAi = false;
+  bool _isWorking = true;
 };
 
 // A cage holding a loot key, placed as a child of its station.
@@ -167,33 +221,6 @@ class KeyCage : public Engine::Behaviour {
   // chance of the scene's LootKeysManager and is hidden otherwise. A kept
   // or hidden cage answers true.
   bool Init(bool isGarantChest);
-};
-
-// The station's alarm button: an alerted enemy runs to its movement target
-// and, standing there, turns to its look target to push it. It alarms once
-// the level is lost and never stops.
-class AlertButton : public Engine::Behaviour {
-  TW_REFLECT(AlertButton, Engine::Behaviour)
- public:
-  template <class V>
-  void Reflect(V& v) {
-    Behaviour::Reflect(v);
-    v("_movementTarget", _movementTarget);
-    v("_lookTarget", _lookTarget);
-  }
-
-  // The alarm starts once; later calls do nothing.
-  virtual void StartAlert() { _isAlert = true; }
-  bool IsAlert() const { return _isAlert; }
-  // Where alerted enemies run to; the button itself when designers set no target.
-  Engine::Transform* MovementTarget() const { return _movementTarget ? _movementTarget.get() : transform(); }
-  // What an enemy at the button faces; the button itself when designers set no target.
-  Engine::Transform* LookTarget() const { return _lookTarget ? _lookTarget.get() : transform(); }
-
- private:
-  Engine::Ref<Engine::Transform> _movementTarget;
-  Engine::Ref<Engine::Transform> _lookTarget;
-  bool _isAlert = false;
 };
 
 }  // namespace Tarnwick

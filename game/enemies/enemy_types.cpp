@@ -1,10 +1,15 @@
 #include "animation/animation_events.h"
+#include "enemies/alert_button.h"
+#include "enemies/armored_enemy.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_animation_events.h"
 #include "enemies/enemy_base.h"
 #include "enemies/enemy_ragdoll_component.h"
+#include "enemies/enemy_with_button.h"
+#include "enemies/enemy_with_radio.h"
 #include "enemies/field_of_view.h"
 #include "enemies/ragdoll_controller.h"
+#include "enemies/simple_enemy.h"
 #include "game_types.h"
 
 namespace Tarnwick {
@@ -13,6 +18,10 @@ namespace Tarnwick {
 void RegisterEnemyTypes() {
   using Engine::Types::Register;
   Register<Enemy>();
+  Register<SimpleEnemy>();
+  Register<ArmoredEnemy>();
+  Register<EnemyWithButton>();
+  Register<EnemyWithRadio>();
   Register<EnemyBase>();
   Register<RagdollController>();
   Register<EnemyAnimationEvents>();

@@ -12,6 +12,7 @@
 #include "levels/level.h"
 #include "levels/level_manager.h"
 #include "levels/level_preset.h"
+#include "physics/collider.h"
 #include "physics/queries.h"
 #include "player/aim_controller.h"
 #include "player/main_character.h"
@@ -45,11 +46,26 @@ constexpr int kSettleFrames = 20;
 constexpr float kMaxStep = 40.0f;
 // Close enough to the head to let go, in pixels.
 constexpr float kOnTarget = 3.0f;
+// An aim that has not settled by then starts over.
+constexpr int kMaxAimFrames = 90;
 
 Tarnwick::Level* StationLevel(GameManager& game) {
   Tarnwick::LevelBase* level = game.LevelManager() ? game.LevelManager()->CurrentLevel().LevelBase() : nullptr;
   if (!level || level->LevelType() != Tarnwick::LevelType::Escape) return nullptr;
   return static_cast<Tarnwick::Level*>(level);
+}
+
+// The middle of the enemy's head: of its solid shapes, the one that reaches
+// highest. (The head point marks the top of the head, which a shot grazes.)
+std::optional<Engine::Vector3> HeadCentre(const Enemy& enemy) {
+  std::optional<Engine::Bounds> best;
+  for (Engine::Collider* shape : enemy.gameObject()->GetComponentsInChildren<Engine::Collider>()) {
+    if (shape->isTrigger() || !shape->enabled()) continue;
+    Engine::Bounds b = shape->bounds();
+    if (!best || b.max().y > best->max().y) best = b;
+  }
+  if (!best) return std::nullopt;
+  return best->center;
 }
 
 // Whether anything solid stands between the camera and the point.
@@ -188,7 +204,8 @@ Enemy* Autoplay::ChooseTarget(GameManager& game, int& liveEnemies) const {
   for (const auto& enemy : level->CurrentPresset()->Enemies()) {
     if (!enemy || !enemy->IsLive()) continue;
     ++liveEnemies;
-    if (!InClearSight(*camera, enemy->HeadPointPosition(), *enemy)) continue;
+    auto head = HeadCentre(*enemy);
+    if (!head || !InClearSight(*camera, *head, *enemy)) continue;
     // One running to the alarm first; then one that nobody watches, so that
     // no one sees it fall; anyone else last.
     int score = enemy->IsAlert() ? 2 : IsWatched(*level, *enemy) ? 0 : 1;
@@ -204,7 +221,9 @@ void Autoplay::Aim(MainCharacter& character, Enemy& target) {
   Tarnwick::AimController* aim = character.AimController();
   Engine::Camera* camera = character.Camera();
   if (!aim || !camera) return;
-  Engine::Vector3 head = camera->WorldToScreenPoint(target.HeadPointPosition());
+  auto centre = HeadCentre(target);
+  if (!centre) return;
+  Engine::Vector3 head = camera->WorldToScreenPoint(*centre);
   if (head.z <= 0) return;
   if (!touch_) {
     // Down in the lower middle of the aiming area, clear of the buttons.
@@ -212,9 +231,20 @@ void Autoplay::Aim(MainCharacter& character, Enemy& target) {
     Input::PointerDown(*touch_);
     phase_ = Phase::Aiming;
     steadyFrames_ = 0;
+    aimFrames_ = 0;
+    lastMove_ = {};
     return;
   }
-  Vector2 error = Vector2{head.x, head.y} - aim->CurrentAimScreenPoint();
+  // A weapon still reloading ignores the press; lift the finger and try again.
+  if (++aimFrames_ > kMaxAimFrames) {
+    Release();
+    phase_ = Phase::Cooling;
+    return;
+  }
+  // The game reads a move one frame late, so the aim has yet to follow the
+  // finger's last step.
+  Vector2 error = Vector2{head.x, head.y} - (aim->CurrentAimScreenPoint() + lastMove_);
+  lastMove_ = {};
   if (error.magnitude() <= kOnTarget) {
     if (++steadyFrames_ >= 2) {
       Release();
@@ -225,6 +255,7 @@ void Autoplay::Aim(MainCharacter& character, Enemy& target) {
   steadyFrames_ = 0;
   if (error.magnitude() > kMaxStep) error = error.normalized() * kMaxStep;
   *touch_ = *touch_ + error;
+  lastMove_ = error;
   Input::PointerMove(*touch_);
 }
 

@@ -55,9 +55,11 @@ class Autoplay {
   int waitFrames_ = 0;  // frames to let pass before the next action
   Phase phase_ = Phase::Idle;
   int steadyFrames_ = 0;
+  int aimFrames_ = 0;
   bool revivedThisLevel_ = false;
   bool retried_ = false;  // playing badly: the revived level was lost and restarted
   std::optional<Engine::Vector2> touch_;
+  Engine::Vector2 lastMove_;  // the finger's step the aim has not shown yet
 };
 
 }  // namespace Headless

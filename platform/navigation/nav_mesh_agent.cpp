@@ -92,6 +92,13 @@ bool NavMeshAgent::Warp(Vector3 position) {
   return true;
 }
 
+void NavMeshAgent::SetNextPosition(Vector3 position) {
+  const std::shared_ptr<const NavMeshData> mesh = CurrentMesh();
+  if (!mesh) return;
+  location_ = mesh->MoveAlongSurface(location_, position);
+  WriteTransform();
+}
+
 void NavMeshAgent::OnEnable() { CurrentMesh(); }
 
 void NavMeshAgent::OnDisable() { LeaveMesh(); }

@@ -86,6 +86,10 @@ class NavMeshAgent : public Behaviour {
   // Puts the agent on the mesh at the walkable point nearest to `position`,
   // without a path. False, with nothing changed, when no mesh is near it.
   bool Warp(Vector3 position);
+  // Moves the simulated position along the mesh to the walkable point
+  // nearest `position`, keeping the path: for objects that something else
+  // (a physics body) moves while the agent only plans and steers.
+  void SetNextPosition(Vector3 position);
   bool isOnNavMesh() const { return !mesh_.expired(); }
 
   void OnEnable() override;

@@ -79,9 +79,9 @@ std::vector<std::string> EnemyTest::ShownFaces(const Tarnwick::Enemy& enemy) {
   return shown;
 }
 
-void EnemyTest::HitSpine(Tarnwick::Enemy& enemy, Tarnwick::KillEffect effect) {
+void EnemyTest::HitSpine(Tarnwick::Enemy& enemy, Tarnwick::KillEffect effect, Engine::Vector3 flight) {
   Engine::GameObject* spine = Part(enemy, kSpine);
-  enemy.Hit(effect, spine, spine->transform()->position(), Engine::Vector3::forward(), nullptr);
+  enemy.Hit(effect, spine, spine->transform()->position(), flight, nullptr);
 }
 
 size_t EnemyTest::Count(const std::string& kind, const std::string& field, const std::string& value) const {

@@ -41,8 +41,9 @@ class EnemyTest : public GameTests::GameTest {
   // The face objects that are shown.
   static std::vector<std::string> ShownFaces(const Tarnwick::Enemy& enemy);
 
-  // An arrow's hit on the enemy's spine, flying along +z.
-  static void HitSpine(Tarnwick::Enemy& enemy, Tarnwick::KillEffect effect);
+  // An arrow's hit on the enemy's spine, flying along `flight`.
+  static void HitSpine(Tarnwick::Enemy& enemy, Tarnwick::KillEffect effect,
+                       Engine::Vector3 flight = Engine::Vector3::forward());
 
   // Trace events of a kind whose field `field` equals `value`.
   size_t Count(const std::string& kind, const std::string& field, const std::string& value) const;

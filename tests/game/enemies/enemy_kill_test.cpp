@@ -56,7 +56,11 @@ class EnemyKillTest : public EnemyTest {
     EXPECT_EQ(ShownFaces(enemy), std::vector<std::string>{c.face});
     EXPECT_FALSE(enemy.EnemyBase()->FieldOfView()->gameObject()->activeSelf()) << "the dead see nothing";
     EXPECT_EQ(Count("sound", "key", std::string("Core.SoundKillEffect.") + c.sound), 1u);
-    EXPECT_EQ(Count("kill", "effect", Engine::EnumName(c.effect)), 1u);
+    const std::vector<nlohmann::json> kills = Events("kill");
+    ASSERT_EQ(kills.size(), 1u);
+    EXPECT_EQ(kills[0].value("enemy", ""), enemy.gameObject()->name());
+    EXPECT_EQ(kills[0].value("effect", ""), Engine::EnumName(c.effect));
+    EXPECT_EQ(kills[0].value("byPlayer", false), true);
     EXPECT_EQ(Events("haptic").size(), 1u);
 
     RunSeconds(2);

@@ -9,6 +9,7 @@
 #include "physics/collider.h"
 #include "physics/physics.h"
 #include "render/render.h"
+#include "ui/ui.h"
 
 namespace LevelTests {
 namespace {
@@ -21,6 +22,7 @@ class StationContentTest : public LevelTest, public ::testing::WithParamInterfac
     Engine::RegisterAnimationTypes();
     Engine::RegisterPhysicsTypes();
     Engine::RegisterNavigationTypes();
+    Engine::RegisterUiTypes();  // the countdown over a button enemy's head has a number
     Tarnwick::RegisterGameTypes();
     Engine::Content::SetRoot(TW_CONTENT);
     Engine::Content::ClearCache();
