@@ -213,7 +213,9 @@ TEST_F(WinPageTest, TheRankRisesOnlyWhenTheCountPassesTheNextThreshold) {
     }
     EXPECT_EQ(iconName(), c.icon);
     EXPECT_EQ(burstPlayed, c.rises);
-    if (c.rises) EXPECT_NE(before, c.icon) << "the new rank shows once the count passes it";
+    if (c.rises) {
+      EXPECT_NE(before, c.icon) << "the new rank shows once the count passes it";
+    }
     WaitForNextLevel();
   }
 }
@@ -240,7 +242,9 @@ TEST_F(WinPageTest, TheInterstitialIsAskedForHalfASecondAfterOpening) {
     int frames = 0;
     const bool shown = RunUntil([&] { return interstitials() > 0 || (++frames, false); }, 60);
     EXPECT_EQ(shown, c.shown);
-    if (c.shown) EXPECT_NEAR(frames, 30, 2);
+    if (c.shown) {
+      EXPECT_NEAR(frames, 30, 2);
+    }
     EndProcess();
   }
 }
