@@ -154,12 +154,14 @@ TEST_F(EnemyPatrolTest, AnEnemyThatSeesABodyRunsToTheButtonAndItsPushLosesTheLev
 }
 
 TEST_F(EnemyPatrolTest, KilledAtTheButtonItNeverPushesAndTimeRunsAgain) {
-  Tarnwick::Enemy& watcher = AlarmAtTheButton();
-  HitSpine(watcher, KillEffect::Default);
+  Engine::Ref<Tarnwick::Enemy> watcher(&AlarmAtTheButton());
+  HitSpine(*watcher, KillEffect::Default);
   EXPECT_FALSE(Station().IsEnabledAlertSlowmotion());
   for (int frame = 0; frame < 300; ++frame) {
     Frames(1);
-    ASSERT_FALSE(Playing(watcher, "PushingButton"));
+    // The won level goes once the win page moves on to the next one.
+    if (!watcher) break;
+    ASSERT_FALSE(Playing(*watcher, "PushingButton"));
     ASSERT_NE(Game().GameState(), GameState::Lose);
   }
   EXPECT_EQ(Engine::Time::timeScale, 1.0f);
