@@ -42,8 +42,10 @@ constexpr const char* kLoseNoThanks = "Canvas/Lose/RewardedBlock/NoThanks";
 // A human needs a moment between actions; so does the bot, which also keeps
 // it from pressing a button in the frame its page appears.
 constexpr int kSettleFrames = 20;
-// How far the finger moves in one frame while aiming, in pixels.
+// How far the finger moves in one frame while aiming, in pixels, and the
+// share of the remaining distance it covers.
 constexpr float kMaxStep = 40.0f;
+constexpr float kAimGain = 0.3f;
 // Close enough to the head to let go, in pixels.
 constexpr float kOnTarget = 3.0f;
 // An aim that has not settled by then starts over.
@@ -232,7 +234,6 @@ void Autoplay::Aim(MainCharacter& character, Enemy& target) {
     phase_ = Phase::Aiming;
     steadyFrames_ = 0;
     aimFrames_ = 0;
-    lastMove_ = {};
     return;
   }
   // A weapon still reloading ignores the press; lift the finger and try again.
@@ -241,10 +242,9 @@ void Autoplay::Aim(MainCharacter& character, Enemy& target) {
     phase_ = Phase::Cooling;
     return;
   }
-  // The game reads a move one frame late, so the aim has yet to follow the
-  // finger's last step.
-  Vector2 error = Vector2{head.x, head.y} - (aim->CurrentAimScreenPoint() + lastMove_);
-  lastMove_ = {};
+  // The game reads a move a frame or two late, so the finger closes only part
+  // of the distance each frame (a full step would overshoot and swing).
+  Vector2 error = Vector2{head.x, head.y} - aim->CurrentAimScreenPoint();
   if (error.magnitude() <= kOnTarget) {
     if (++steadyFrames_ >= 2) {
       Release();
@@ -253,9 +253,9 @@ void Autoplay::Aim(MainCharacter& character, Enemy& target) {
     return;
   }
   steadyFrames_ = 0;
-  if (error.magnitude() > kMaxStep) error = error.normalized() * kMaxStep;
-  *touch_ = *touch_ + error;
-  lastMove_ = error;
+  Vector2 step = error * kAimGain;
+  if (step.magnitude() > kMaxStep) step = step.normalized() * kMaxStep;
+  *touch_ = *touch_ + step;
   Input::PointerMove(*touch_);
 }
 

@@ -59,7 +59,6 @@ class Autoplay {
   bool revivedThisLevel_ = false;
   bool retried_ = false;  // playing badly: the revived level was lost and restarted
   std::optional<Engine::Vector2> touch_;
-  Engine::Vector2 lastMove_;  // the finger's step the aim has not shown yet
 };
 
 }  // namespace Headless
