@@ -9,7 +9,11 @@
 #include "economy/loot_keys.h"
 #include "economy/loot_keys_manager.h"
 #include "economy/lucky_wheel_page.h"
+#include "economy/money_multiplier.h"
+#include "economy/multiplier_xp.h"
+#include "economy/needle_swing.h"
 #include "economy/rank_controller.h"
+#include "economy/rank_progress_menu.h"
 
 namespace Tarnwick {
 
@@ -19,6 +23,10 @@ void RegisterEconomyTypes() {
   Register<Dropper>();
   Register<GiftController>();
   Register<RankController>();
+  Register<RankProgressMenu>();
+  Register<MultiplierXp>();
+  Register<NeedleSwing>();
+  Register<MoneyMultiplier>();
   Register<DailyRewardManager>();
   Register<DailyRewardPage>();
   Register<LootKeysManager>();

@@ -1,14 +1,58 @@
 #include "economy/rank_controller.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "prefs/prefs_key.h"
+#include "services/analytics_events.h"
 
 namespace Tarnwick {
 
-EnemyRankData RankController::GetEnemyRankData(int indexRank) const {
-  if (indexRank < 0 || size_t(indexRank) >= _enemyRankDatas.size()) return {};
-  return _enemyRankDatas[size_t(indexRank)];
+namespace {
+template <class T>
+T RowAt(const std::vector<T>& table, int index) {
+  if (index < 0 || size_t(index) >= table.size()) return {};
+  return table[size_t(index)];
 }
 
-void RankController::AddXP(int value) { Core::PrefsContainer::SetXP(Core::PrefsContainer::XP() + value); }
+// The stored total saturates instead of wrapping round to a negative rank.
+int32_t SaturatedSum(int32_t total, int value) {
+  const int64_t sum = int64_t(total) + value;
+  if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return int32_t(sum);
+}
+}  // namespace
+
+std::string RankData::GetFoldoutName() const { return "Rank " + std::to_string(ReachAfter); }
+
+EnemyRankData RankController::GetEnemyRankData(int indexRank) const { return RowAt(_enemyRankDatas, indexRank); }
+
+RankData RankController::GetRankData(int indexRank) const { return RowAt(_rankDatas, indexRank); }
+
+int RankController::GetCurrentRankDataIndex() const {
+  const int xp = Core::PrefsContainer::XP();
+  for (int i = int(_rankDatas.size()) - 1; i >= 0; --i)
+    if (_rankDatas[size_t(i)].ReachAfter <= xp) return i;
+  return 0;
+}
+
+RankData RankController::GetCurrentRankData() const { return GetRankData(GetCurrentRankDataIndex()); }
+
+// By position rather than by searching for an equal row, so two identical
+// rows cannot make the next rank the current one.
+RankData RankController::GetNextRankData() const {
+  const int current = GetCurrentRankDataIndex();
+  if (size_t(current) + 1 >= _rankDatas.size()) return GetRankData(current);
+  return GetRankData(current + 1);
+}
+
+void RankController::AddXP(int value) {
+  const int before = GetCurrentRankDataIndex();
+  Core::PrefsContainer::SetXP(SaturatedSum(Core::PrefsContainer::XP(), value));
+  const int after = GetCurrentRankDataIndex();
+  if (after > before)
+    Analytics::AnalyticsSendRankUpdate(after, Core::PrefsContainer::Level(), ChangeCondition::milestone);
+}
 
 }  // namespace Tarnwick

@@ -42,4 +42,9 @@ void AnalyticsSendHandUnlock(std::string_view hand, int levelIndex, ChangeCondit
   Engine::Publisher::HandsUnlock(std::string(hand));
 }
 
+void AnalyticsSendRankUpdate(int rankIndex, int levelIndex, ChangeCondition) {
+  Engine::Analytics::DesignEvent("rank " + std::to_string(rankIndex + 1) + "|" + Progression(levelIndex));
+  Engine::Publisher::RankUnlock(rankIndex + 1);
+}
+
 }  // namespace Tarnwick::Analytics

@@ -29,6 +29,8 @@ void AnalyticsSendLevelFail(int levelIndex, std::string_view bow, std::string_vi
 void AnalyticsSendLevelComplete(int levelIndex, std::string_view bow, std::string_view hands, LevelType gameType);
 void AnalyticsSendBowUnlock(std::string_view bow, int levelIndex, ChangeCondition changeCondition);
 void AnalyticsSendHandUnlock(std::string_view hand, int levelIndex, ChangeCondition changeCondition);
+// Rank numbers are the rank index (from 0); events count them from 1.
+void AnalyticsSendRankUpdate(int rankIndex, int levelIndex, ChangeCondition changeCondition);
 }  // namespace Analytics
 
 }  // namespace Tarnwick
