@@ -2,6 +2,7 @@
 // The super-shot button: a stored stock of charges and a recharge countdown.
 // Pressing it when charged makes the bow fire an arrow that kills the whole
 // level around its impact; that shot joins with the weapons.
+#include "engine/event.h"
 #include "engine/object.h"
 #include "engine/reflect.h"
 #include "ui/graphic.h"
@@ -26,6 +27,9 @@ class SuperShoot : public Engine::Behaviour {
   void EnableFinger();
   // The counter shows the stock, or nothing when it is empty.
   void UpdateVisual();
+
+  // A charged press: the bow begins its super shot.
+  Engine::Event<> OnStartSuperShoot;
 
  private:
   float _timeToCharge = 1;
