@@ -9,6 +9,7 @@
 #include "economy/loot_keys.h"
 #include "economy/loot_keys_manager.h"
 #include "economy/lucky_wheel_page.h"
+#include "economy/money.h"
 #include "economy/money_multiplier.h"
 #include "economy/multiplier_xp.h"
 #include "economy/needle_swing.h"
@@ -21,6 +22,7 @@ namespace Tarnwick {
 void RegisterEconomyTypes() {
   using Engine::Types::Register;
   Register<Dropper>();
+  Register<Money>();
   Register<GiftController>();
   Register<RankController>();
   Register<RankProgressMenu>();

@@ -31,6 +31,11 @@ void AnalyticsSendLevelComplete(int levelIndex, std::string_view, std::string_vi
   Engine::Publisher::LevelFinished(levelIndex, Engine::LevelResult::Win);
 }
 
+// The publisher alone hears of offers.
+void AnalyticsSendAdOfferId(AdRewardType adRewardType) {
+  Engine::Publisher::AdOffer(Engine::AdKind::Rewarded, Engine::EnumName(adRewardType));
+}
+
 // The publisher's unlock events carry the name alone.
 void AnalyticsSendBowUnlock(std::string_view bow, int levelIndex, ChangeCondition) {
   Engine::Analytics::DesignEvent(UnlockId(bow, levelIndex));

@@ -6,6 +6,7 @@
 
 #include "engine/enum.h"
 #include "levels/level_type.h"
+#include "services/ad_reward_type.h"
 
 namespace Tarnwick {
 
@@ -27,6 +28,8 @@ namespace Analytics {
 void AnalyticsSendLevelStart(int levelIndex, std::string_view bow, std::string_view hands, LevelType gameType);
 void AnalyticsSendLevelFail(int levelIndex, std::string_view bow, std::string_view hands, LevelType gameType);
 void AnalyticsSendLevelComplete(int levelIndex, std::string_view bow, std::string_view hands, LevelType gameType);
+// A rewarded advertisement was offered for this placement.
+void AnalyticsSendAdOfferId(AdRewardType adRewardType);
 void AnalyticsSendBowUnlock(std::string_view bow, int levelIndex, ChangeCondition changeCondition);
 void AnalyticsSendHandUnlock(std::string_view hand, int levelIndex, ChangeCondition changeCondition);
 // Rank numbers are the rank index (from 0); events count them from 1.

@@ -29,6 +29,13 @@ void TapToStart::OnEnable() {
 
 void TapToStart::RefreshPage() {
   if (_levelProgression) _levelProgression->ResetProgression();
+  const GameManager* game = GameManager::Instance();
+  if (!_rankProgressMenu || !game || !game->RankController()) return;
+  const RankController& ranks = *game->RankController();
+  const RankData current = ranks.GetCurrentRankData();
+  const RankData next = ranks.GetNextRankData();
+  _rankProgressMenu->ResetMenu(Core::PrefsContainer::XP(), next.ReachAfter, current.ReachAfter, current.RankIcon.get(),
+                               next.RankIcon.get());
 }
 
 void TapToStart::OpenDailyReward() {

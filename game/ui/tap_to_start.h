@@ -1,7 +1,8 @@
 #pragma once
 // The start page shown while the level waits for its first tap: the group
-// strip, the daily reward button from its level on, the settings panel, and
+// strip, the player's rank and its progress, the daily reward button from its level on, the settings panel, and
 // a full-screen tap area that starts the level.
+#include "economy/rank_progress_menu.h"
 #include "engine/object.h"
 #include "engine/reflect.h"
 #include "ui/graphic.h"
@@ -21,13 +22,14 @@ class TapToStart : public Engine::Behaviour {
     v("_dailyRewardButton", _dailyRewardButton);
     v("_settingsMoveOut", _settingsMoveOut);
     v("_levelProgression", _levelProgression);
+    v("_rankProgressMenu", _rankProgressMenu);
     v("_tapArea", _tapArea);
   }
 
   // Once, when the game starts: binds the page's buttons. The page does
   // nothing when shown before this.
   void Init();
-  // The group strip for the current level.
+  // The group strip for the current level and the rank for the stored experience.
   void RefreshPage();
   // The start of the level: analytics, the game state Gameplay, the super
   // shot control from its tutorial level on, the level's start and the
@@ -46,6 +48,7 @@ class TapToStart : public Engine::Behaviour {
   Engine::Ref<Engine::UI::Button> _dailyRewardButton;
   Engine::Ref<MoveOutButton> _settingsMoveOut;
   Engine::Ref<LevelProgression> _levelProgression;
+  Engine::Ref<RankProgressMenu> _rankProgressMenu;
   Engine::Ref<Engine::UI::Button> _tapArea;
   bool _isInited = false;
 };

@@ -55,16 +55,6 @@ GLuint NewTexture() {
   return id;
 }
 
-// Meshes written without normals are lit by the ones the engine computes.
-std::vector<Engine::Vector3> NormalsOf(const Engine::Mesh& mesh) {
-  if (!mesh.normals().empty()) return mesh.normals();
-  Engine::Mesh scratch;
-  scratch.SetVertices(mesh.vertices());
-  scratch.SetTriangles(mesh.triangles());
-  scratch.RecalculateNormals();
-  return scratch.normals();
-}
-
 }  // namespace
 
 GpuCache::GpuCache() {
@@ -100,24 +90,38 @@ const GpuCache::MeshBuffers* GpuCache::Mesh(const Engine::Mesh& mesh) {
   return &it->second.buffers;
 }
 
+// Meshes written without normals are lit by the ones the engine computes.
+const std::vector<Engine::Vector3>& GpuCache::NormalsOf(const Engine::Mesh& mesh) {
+  if (!mesh.normals().empty()) return mesh.normals();
+  normalsScratch_.SetVertices(mesh.vertices());
+  normalsScratch_.SetTriangles(mesh.triangles());
+  normalsScratch_.RecalculateNormals();
+  return normalsScratch_.normals();
+}
+
 void GpuCache::Upload(const Engine::Mesh& mesh, MeshBuffers& buffers) {
+  // The staging lists keep their storage: a mesh refilled every frame (a
+  // view cone) uploads without allocating once they have held its size.
   const auto& positions = mesh.vertices();
-  const auto normals = NormalsOf(mesh);
-  std::vector<Vertex> vertices(positions.size());
+  const auto& normals = NormalsOf(mesh);
+  stagedVertices_.resize(positions.size());
   for (size_t i = 0; i < positions.size(); ++i) {
-    vertices[i].position = positions[i];
-    vertices[i].normal = normals[i];
-    if (!mesh.uv().empty()) vertices[i].uv = mesh.uv()[i];
-    if (!mesh.colors().empty()) vertices[i].color = mesh.colors()[i];
+    Vertex& v = stagedVertices_[i];
+    v = Vertex{};
+    v.position = positions[i];
+    v.normal = normals[i];
+    if (!mesh.uv().empty()) v.uv = mesh.uv()[i];
+    if (!mesh.colors().empty()) v.color = mesh.colors()[i];
   }
-  const std::vector<GLuint> indices(mesh.triangles().begin(), mesh.triangles().end());
+  stagedIndices_.assign(mesh.triangles().begin(), mesh.triangles().end());
   gl::BindVertexArray(buffers.vao);
   gl::BindBuffer(GL_ARRAY_BUFFER, buffers.vbo);
-  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_DYNAMIC_DRAW);
-  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(),
+  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(stagedVertices_.size() * sizeof(Vertex)), stagedVertices_.data(),
+                 GL_DYNAMIC_DRAW);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(stagedIndices_.size() * sizeof(GLuint)), stagedIndices_.data(),
                  GL_DYNAMIC_DRAW);
   gl::BindVertexArray(0);
-  buffers.indexCount = GLsizei(indices.size());
+  buffers.indexCount = GLsizei(stagedIndices_.size());
 }
 
 GLuint GpuCache::Texture(const Engine::Texture* texture) {

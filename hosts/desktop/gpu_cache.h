@@ -6,6 +6,7 @@
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "desktop/gl_api.h"
 #include "engine/math.h"
@@ -59,6 +60,7 @@ class GpuCache {
     GLuint id = 0;
   };
   void Upload(const Engine::Mesh& mesh, MeshBuffers& buffers);
+  const std::vector<Engine::Vector3>& NormalsOf(const Engine::Mesh& mesh);
   static void Upload(const Engine::Texture& texture, GLuint id);
 
   std::unordered_map<uint64_t, MeshEntry> meshes_;
@@ -66,6 +68,10 @@ class GpuCache {
   std::unordered_set<uint64_t> badMeshes_;
   GLuint white_ = 0;
   MeshBuffers stream_;
+  // Reused by every mesh upload.
+  std::vector<Vertex> stagedVertices_;
+  std::vector<GLuint> stagedIndices_;
+  Engine::Mesh normalsScratch_;
 };
 
 // Binds attributes 0..3 to the layout of Vertex in the bound array buffer.

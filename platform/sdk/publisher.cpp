@@ -25,8 +25,9 @@ namespace Publisher {
 namespace {
 
 struct Slot {
-  enum class State { Empty, Loading, Loaded } state = State::Empty;
-  double remaining = 0.0;  // of the load
+  // Retrying: an automatic load waits to try again after a failed one.
+  enum class State { Empty, Loading, Loaded, Retrying } state = State::Empty;
+  double remaining = 0.0;  // of the load or of the wait before the retry
 };
 
 struct Shown {
@@ -95,10 +96,17 @@ void DisplayBanner() {
   OnShown(AdKind::Banner, s.bannerPlacement);
 }
 
+// The kinds the SDK keeps loaded by itself when the settings ask it to.
+bool LoadsByItself(AdKind kind) { return S().settings.AutoLoad && kind != AdKind::Banner; }
+
 void FinishLoad(AdKind kind) {
   Slot& slot = SlotOf(kind);
   if (!Fills(kind)) {
     slot.state = Slot::State::Empty;
+    if (LoadsByItself(kind)) {
+      slot.state = Slot::State::Retrying;
+      slot.remaining = S().settings.RetryDelaySeconds;
+    }
     TraceAd(kind, "failed");
     OnLoadFailed(kind, "no advertisement to fill the request");
     return;
@@ -118,6 +126,7 @@ void Finish(bool watchedInFull) {
   }
   TraceAd(shown.kind, "closed", shown.placement);
   OnClosed(shown.kind, shown.placement);
+  if (LoadsByItself(shown.kind)) Load(shown.kind);
 }
 
 struct Allowed {
@@ -151,6 +160,10 @@ std::vector<std::string> Initialize(const PublisherSettings& settings) {
   Take(settings, "RewardedFillRate", settings.RewardedFillRate, kRate, own.RewardedFillRate, problems);
   Take(settings, "LoadDelaySeconds", settings.LoadDelaySeconds, kSeconds, own.LoadDelaySeconds, problems);
   Take(settings, "ShowDurationSeconds", settings.ShowDurationSeconds, kSeconds, own.ShowDurationSeconds, problems);
+  Take(settings, "RetryDelaySeconds", settings.RetryDelaySeconds, kSeconds, own.RetryDelaySeconds, problems);
+  own.AutoLoad = settings.AutoLoad;
+  for (AdKind kind : {AdKind::Interstitial, AdKind::Rewarded})
+    if (LoadsByItself(kind)) Load(kind);
   return problems;
 }
 
@@ -158,7 +171,7 @@ void SetPresenter(AdPresenter* presenter) { S().presenter = presenter; }
 
 void Load(AdKind kind) {
   Slot& slot = SlotOf(kind);
-  if (slot.state != Slot::State::Empty) return;
+  if (slot.state == Slot::State::Loading || slot.state == Slot::State::Loaded) return;
   slot.state = Slot::State::Loading;
   slot.remaining = S().settings.LoadDelaySeconds;
   TraceAd(kind, "load");
@@ -223,9 +236,15 @@ void Advance(double seconds) {
   if (s.shown) s.shown->watched += seconds;
   for (AdKind kind : {AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded}) {
     Slot& slot = SlotOf(kind);
-    if (slot.state != Slot::State::Loading) continue;
+    if (slot.state != Slot::State::Loading && slot.state != Slot::State::Retrying) continue;
     slot.remaining -= seconds;
-    if (slot.remaining <= 0.0) FinishLoad(kind);
+    if (slot.remaining > 0.0) continue;
+    if (slot.state == Slot::State::Loading) {
+      FinishLoad(kind);
+    } else {
+      slot.state = Slot::State::Empty;
+      Load(kind);
+    }
   }
 }
 

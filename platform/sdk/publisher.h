@@ -7,6 +7,9 @@
 // A full-screen advertisement is shown by the host's presenter and lasts
 // until the player closes it (CloseShown); with no presenter (headless) it is
 // closed at once as fully watched. An advertisement is used up by showing it.
+// With the settings' AutoLoad the SDK keeps interstitials and rewarded
+// advertisements coming by itself: each is loaded by Initialize, again after
+// one of its kind closed, and again after the retry delay when a load failed.
 //
 // Every step emits the trace event "ad" with kind ("banner",
 // "interstitial", "rewarded"), action ("load", "loaded", "failed", "show",
@@ -48,7 +51,8 @@ std::vector<std::string> Initialize(const PublisherSettings& settings);
 // Not owned; null for none (headless). The host clears it before destroying it.
 void SetPresenter(AdPresenter* presenter);
 
-// Loading a kind that is loading or loaded already changes nothing.
+// Loading a kind that is loading or loaded already changes nothing; one
+// waiting for its retry loads at once.
 void Load(AdKind kind);
 bool IsLoaded(AdKind kind);
 // An interstitial or rewarded advertisement that is loaded, when no other is

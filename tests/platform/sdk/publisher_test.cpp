@@ -67,6 +67,8 @@ class PublisherTest : public ::testing::Test {
     float fill = 1.0f;
     float delay = 0.0f;
     float duration = 2.0f;
+    bool autoLoad = false;
+    float retry = 5.0f;
   };
   // The same fill rate for every kind.
   std::vector<std::string> Configure(Odds odds) {
@@ -74,6 +76,8 @@ class PublisherTest : public ::testing::Test {
     settings.BannerFillRate = settings.InterstitialFillRate = settings.RewardedFillRate = odds.fill;
     settings.LoadDelaySeconds = odds.delay;
     settings.ShowDurationSeconds = odds.duration;
+    settings.AutoLoad = odds.autoLoad;
+    settings.RetryDelaySeconds = odds.retry;
     return Publisher::Initialize(settings);
   }
   static void Frames(int n) {
@@ -241,15 +245,49 @@ TEST_F(PublisherTest, SettingsOutOfRangeAreReportedAndUsedAtTheirNearestValue) {
   settings.InterstitialFillRate = std::nanf("");
   settings.LoadDelaySeconds = -1.0f;
   settings.ShowDurationSeconds = 3.0f;
+  settings.RetryDelaySeconds = -2.0f;
   const auto problems = Publisher::Initialize(settings);
   EXPECT_EQ(problems, (Lines{
                           "Resources/Engine/PublisherSettings: BannerFillRate: expected a number from 0 to 1, not -0.5",
                           "Resources/Engine/PublisherSettings: InterstitialFillRate: expected a number from 0 to 1, not nan",
                           "Resources/Engine/PublisherSettings: RewardedFillRate: expected a number from 0 to 1, not 1.5",
                           "Resources/Engine/PublisherSettings: LoadDelaySeconds: expected seconds, 0 or more, not -1",
+                          "Resources/Engine/PublisherSettings: RetryDelaySeconds: expected seconds, 0 or more, not -2",
                       }));
   for (AdKind kind : {AdKind::Banner, AdKind::Interstitial, AdKind::Rewarded}) Publisher::Load(kind);
   EXPECT_EQ(events, (Lines{"failed banner", "failed interstitial", "loaded rewarded"}));
+}
+
+TEST_F(PublisherTest, AutoLoadKeepsTheFullScreenKindsComingAfterEachShow) {
+  RecordingPresenter presenter;
+  Publisher::SetPresenter(&presenter);
+  Configure({.delay = 0.5f, .duration = 0.0f, .autoLoad = true});
+  EXPECT_EQ(ads, (Lines{"interstitial load ", "rewarded load "}));  // the banner waits to be asked for
+  Frames(30);
+  ASSERT_TRUE(Publisher::IsLoaded(AdKind::Rewarded));
+  ASSERT_TRUE(Publisher::Show(AdKind::Rewarded, "revive"));
+  Frames(60);  // no new load while it is on screen
+  EXPECT_FALSE(Publisher::IsLoaded(AdKind::Rewarded));
+  ads.clear();
+  Publisher::CloseShown();
+  EXPECT_EQ(ads, (Lines{"rewarded reward revive", "rewarded closed revive", "rewarded load "}));
+  Frames(30);
+  EXPECT_TRUE(Publisher::IsLoaded(AdKind::Rewarded));
+  EXPECT_EQ(events.back(), "loaded rewarded");
+}
+
+TEST_F(PublisherTest, AutoLoadTriesAgainAfterTheRetryDelayWhenALoadFails) {
+  Configure({.fill = 0.0f, .autoLoad = true, .retry = 1.0f});
+  EXPECT_EQ(ads, (Lines{"interstitial load ", "interstitial failed ", "rewarded load ", "rewarded failed "}));
+  ads.clear();
+  Frames(59);
+  EXPECT_TRUE(ads.empty());
+  Frames(1);
+  EXPECT_EQ(ads, (Lines{"interstitial load ", "interstitial failed ", "rewarded load ", "rewarded failed "}));
+  // A load asked for while the retry waits starts at once.
+  ads.clear();
+  Publisher::Load(AdKind::Rewarded);
+  EXPECT_EQ(ads, (Lines{"rewarded load ", "rewarded failed "}));
 }
 
 TEST_F(PublisherTest, InitializeStartsAfresh) {
@@ -293,6 +331,7 @@ TEST(PublisherContent, TheShippedSettingsLoadClean) {
   EXPECT_EQ(settings->RewardedFillRate, 1.0f);
   EXPECT_EQ(settings->LoadDelaySeconds, 0.0f);
   EXPECT_EQ(settings->ShowDurationSeconds, 2.0f);
+  EXPECT_TRUE(settings->AutoLoad);
   EXPECT_EQ(Publisher::Initialize(*settings), std::vector<std::string>{});
   Content::ClearCache();
 }
