@@ -1,5 +1,6 @@
 #include "economy/gift_controller.h"
 
+#include "audio/audio_manager.h"
 #include "prefs/prefs_key.h"
 
 namespace Tarnwick {
@@ -10,6 +11,20 @@ const T* At(const std::vector<T>& table, int index) {
   return index >= 0 && index < int(table.size()) ? &table[size_t(index)] : nullptr;
 }
 }  // namespace
+
+void GiftController::PlayAudioByKillEffect(KillEffect killEffect) const {
+  using Core::SoundKillEffect;
+  Core::AudioManager* audio = Core::AudioManager::Instance();
+  if (!audio) return;
+  switch (killEffect) {
+    case KillEffect::Default: audio->PlaySound(SoundKillEffect::Default); break;
+    case KillEffect::Freese: audio->PlaySound(SoundKillEffect::Frost); break;
+    case KillEffect::Electro: audio->PlaySound(SoundKillEffect::Electro); break;
+    case KillEffect::Cupid: audio->PlaySound(SoundKillEffect::Cupid); break;
+    case KillEffect::Poison: audio->PlaySound(SoundKillEffect::Poison); break;
+    case KillEffect::NANO: audio->PlaySound(SoundKillEffect::Nano); break;
+  }
+}
 
 const BowWithEffectData* GiftController::SelectedBowEffectData() const {
   return At(_bowWithEffectDatas, Core::PrefsContainer::SelectedBowIndex());

@@ -24,6 +24,8 @@ class GiftController : public Engine::Behaviour {
   // The skins at the stored selected indices; null when a table has no such entry.
   const BowWithEffectData* SelectedBowEffectData() const;
   const HandGiftData* SelectedHandGiftData() const;
+  // Plays the kill sound of an effect (an enemy killed by a bow skin's arrow).
+  void PlayAudioByKillEffect(KillEffect killEffect) const;
 
  private:
   std::vector<BowWithEffectData> _bowWithEffectDatas;

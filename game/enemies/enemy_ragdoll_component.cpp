@@ -1,9 +1,14 @@
 #include "enemies/enemy_ragdoll_component.h"
 
 #include "enemies/enemy.h"
+#include "enemies/enemy_base.h"
 
 namespace Tarnwick {
 
-Enemy* EnemyRagdollComponent::Enemy() const { return GetComponentInParent<Tarnwick::Enemy>(true); }
+void EnemyRagdollComponent::Awake() {
+  if (!_enemyBase) _enemyBase.Reset(GetComponentInParent<Tarnwick::EnemyBase>(true));
+}
+
+Enemy* EnemyRagdollComponent::Enemy() const { return _enemyBase ? _enemyBase->Enemy() : nullptr; }
 
 }  // namespace Tarnwick

@@ -7,6 +7,7 @@
 namespace Tarnwick {
 
 class Enemy;
+class EnemyBase;
 
 class EnemyRagdollComponent : public Engine::Behaviour {
   TW_REFLECT(EnemyRagdollComponent, Engine::Behaviour)
@@ -14,10 +15,19 @@ class EnemyRagdollComponent : public Engine::Behaviour {
   template <class V>
   void Reflect(V& v) {
     Behaviour::Reflect(v);
+    v("_enemyBase", _enemyBase);
   }
 
-  // The nearest Enemy among the bone's parents; null for a stray bone.
+  // Designers point the bone at its model; a bone left without one takes the
+  // nearest model among its parents when it wakes.
+  void Awake() override;
+
+  Tarnwick::EnemyBase* EnemyBase() const { return _enemyBase.get(); }
+  // The enemy of the bone's model; null for a stray bone.
   Tarnwick::Enemy* Enemy() const;
+
+ private:
+  Engine::Ref<Tarnwick::EnemyBase> _enemyBase;
 };
 
 }  // namespace Tarnwick

@@ -4,6 +4,7 @@
 #include "engine/layers.h"
 #include "game_types.h"
 #include "level_fixture.h"
+#include "animation/animation.h"
 #include "navigation/navigation.h"
 #include "physics/collider.h"
 #include "physics/physics.h"
@@ -17,6 +18,7 @@ class StationContentTest : public LevelTest, public ::testing::WithParamInterfac
   void SetUp() override {
     LevelTest::SetUp();
     Engine::RegisterRenderTypes();
+    Engine::RegisterAnimationTypes();
     Engine::RegisterPhysicsTypes();
     Engine::RegisterNavigationTypes();
     Tarnwick::RegisterGameTypes();

@@ -1,0 +1,26 @@
+#include "enemies/enemy_animation_events.h"
+
+#include "enemies/current_level.h"
+#include "flow/game_manager.h"
+#include "levels/level_preset.h"
+
+namespace Tarnwick {
+
+namespace {
+// The close-up looks a little above the pushed button, at normal speed.
+constexpr float kButtonFocusHeight = 3;
+constexpr float kButtonFocusStrength = 0.7f;
+}  // namespace
+
+void EnemyAnimationEvents::FailLevel() {
+  GameManager* game = GameManager::Instance();
+  if (!game) return;
+  const LevelPreset* station = CurrentLevel::Station();
+  const AlertButton* button = station ? station->AlertButton() : nullptr;
+  if (button)
+    game->MainCharacter()->ZoomOnPosition(button->transform()->position() + Engine::Vector3{0, kButtonFocusHeight, 0},
+                                          1, kButtonFocusStrength);
+  game->ChangeGameState(GameState::Lose);
+}
+
+}  // namespace Tarnwick

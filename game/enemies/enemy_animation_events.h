@@ -1,0 +1,22 @@
+#pragma once
+// Receives the events of the enemy's animations; it sits next to the
+// model's animator. The alarm-button push carries FailLevel: the moment the
+// button goes down the level is lost.
+#include "engine/object.h"
+#include "engine/reflect.h"
+
+namespace Tarnwick {
+
+class EnemyAnimationEvents : public Engine::Behaviour {
+  TW_REFLECT(EnemyAnimationEvents, Engine::Behaviour)
+ public:
+  template <class R>
+  static void AnimationEventMethods(R& r) {
+    r("FailLevel", &EnemyAnimationEvents::FailLevel);
+  }
+
+  // The camera turns to the station's alarm button and the level is lost.
+  void FailLevel();
+};
+
+}  // namespace Tarnwick

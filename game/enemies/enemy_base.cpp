@@ -1,0 +1,202 @@
+#include "enemies/enemy_base.h"
+
+#include "enemies/current_level.h"
+#include "enemies/enemy.h"
+#include "engine/random.h"
+#include "physics/rigidbody.h"
+
+namespace Tarnwick {
+
+namespace {
+constexpr char kEmission[] = "_Emission";
+constexpr char kColoress[] = "_Coloress";
+// Each jolt throws up to this many bodies, upwards at 3 or 4 m/s, spinning 180 to 359 degrees a second more.
+constexpr int kMaxJoltedBodies = 4;
+constexpr int kJoltSpeedMin = 3, kJoltSpeedMax = 4;
+constexpr int kJoltSpinMin = 180, kJoltSpinMax = 359;
+
+void PlayAt(Engine::ParticleSystem* particle, Engine::Vector3 position) {
+  if (!particle) return;
+  particle->transform()->SetPosition(position);
+  particle->Play();
+}
+
+void Play(Engine::ParticleSystem* particle) {
+  if (particle) particle->Play();
+}
+}  // namespace
+
+void EnemyBase::Awake() { _enemy.Reset(GetComponentInParent<Tarnwick::Enemy>(true)); }
+
+void EnemyBase::Start() {
+  if (_ragdollController) _ragdollController->Init(_animator.get());
+  if (_poisonPuddle) _poisonPuddleScale = _poisonPuddle->transform()->localScale();
+}
+
+// The fades and jolts hold this component and the materials of its renderers.
+void EnemyBase::OnDestroy() {
+  _electroBodySequence.Kill();
+  _coloressTween.Kill();
+  _emissionTween.Kill();
+  if (Engine::Transform* root = RagdollRoot()) Tween::Kill(root);
+  if (_poisonPuddle) Tween::Kill(_poisonPuddle->transform());
+}
+
+void EnemyBase::SetEmotion(EnemyEmotion emotion) {
+  _emotion.SetEmotion(emotion);
+  _currentEmotion = emotion;
+}
+
+Engine::Transform* EnemyBase::RagdollRoot() const {
+  return _ragdollController ? _ragdollController->transform() : nullptr;
+}
+
+// --- kill effects ------------------------------------------------------------
+
+void EnemyBase::ActivateIce(bool isNeedIceRock) {
+  if (isNeedIceRock) {
+    if (_animator) _animator->SetSpeed(0);
+    if (_ice) _ice->SetActive(true);
+  }
+  Play(_freeseParticle.get());
+  SetEmission(_freeseEnemyColor, 1);
+}
+
+void EnemyBase::ActivateElectroBody() {
+  Play(_electroBodyParticle.get());
+  _electroBodySequence.Kill();
+  _electroBodySequence = Tween::NewSequence();
+  _electroBodySequence.AppendCallback([this] {
+                        if (!Jolt()) _electroBodySequence.Kill();
+                      })
+      .AppendInterval(kElectroPause)
+      .SetLoops(-1, Tween::LoopType::Restart);
+}
+
+bool EnemyBase::Jolt() {
+  if (!_ragdollController || _ragdollController->Rigidbodies().empty()) return true;
+  const auto& bodies = _ragdollController->Rigidbodies();
+  // The count is drawn afresh before every pass, as the effect always did.
+  for (int i = 0; i < Engine::Random::Range(1, kMaxJoltedBodies + 1); ++i) {
+    Engine::Rigidbody* body = bodies[size_t(Engine::Random::Range(0, int(bodies.size())))].get();
+    if (!body || !body->gameObject()->activeInHierarchy()) return false;
+    body->AddForce({0, float(Engine::Random::Range(kJoltSpeedMin, kJoltSpeedMax + 1)), 0},
+                   Engine::ForceMode::VelocityChange);
+    auto spin = [] { return float(Engine::Random::Range(kJoltSpinMin, kJoltSpinMax + 1)) * Engine::Mathf::Deg2Rad; };
+    const float x = spin(), y = spin(), z = spin();
+    body->SetAngularVelocity(body->angularVelocity() + Engine::Vector3{x, y, z});
+  }
+  return true;
+}
+
+void EnemyBase::ActivateLove(Engine::Vector3 hitPosition) {
+  Play(_loveParticle.get());
+  PlayAt(_hitLoveParticle.get(), hitPosition);
+  if (CurrentLevel::IsLevelWithCar()) SetEmission(_cupidEnemyColor, 1);
+}
+
+void EnemyBase::StartPoisonEffect(Engine::Vector3 hitPosition, bool isNeedPuddle) {
+  PlayAt(_hitPoisonParticle.get(), hitPosition);
+  SetEmission(_poisonedEnemyColor, 1);
+  Engine::Transform* root = RagdollRoot();
+  if (!isNeedPuddle || !root) return;
+  // Aimed at the ragdoll root, so that resetting the effects also calls the sinking off.
+  Tween::DelayedCall(kPoisonSinkDelay, [this] { SinkIntoPuddle(); }).SetTarget(root);
+}
+
+void EnemyBase::SinkIntoPuddle() {
+  Engine::Transform* root = RagdollRoot();
+  _ragdollController->SetKinematic(true);
+  const float depth = root->position().y - kPoisonSinkDepth;
+  Tween::To([root] { return root->position().y; },
+            [root](float y) {
+              Engine::Vector3 p = root->position();
+              root->SetPosition({p.x, y, p.z});
+            },
+            depth, kPoisonSinkDuration)
+      .SetEase(Tween::Ease::InSine)
+      .SetTarget(root);
+  if (!_poisonPuddle) return;
+  Engine::Transform* puddle = _poisonPuddle->transform();
+  if (_hips) {
+    const Engine::Vector3 under = _hips->position();
+    puddle->SetPosition({under.x, puddle->position().y, under.z});
+  }
+  puddle->SetLocalScale(Engine::Vector3::zero());
+  _poisonPuddle->SetActive(true);
+  Tween::To([puddle] { return puddle->localScale(); }, [puddle](Engine::Vector3 s) { puddle->SetLocalScale(s); },
+            _poisonPuddleScale, kPuddleGrowDuration)
+      .SetTarget(puddle);
+}
+
+void EnemyBase::StartNanoEffect(Engine::Vector3 hitPosition) {
+  PlayAt(_hitNanoParticle.get(), hitPosition);
+  Play(_nanoEffectParticle.get());
+  SetEmission(_nanoEnemyColor, kNanoEmission);
+  SetColoress(1);
+}
+
+// --- materials -----------------------------------------------------------------
+
+std::vector<Engine::Material*> EnemyBase::GetSkinnedMaterials() const {
+  std::vector<Engine::Material*> materials;
+  for (const EnemyVisualData& visual : _enemyVisualDatas)
+    for (const auto& object : visual.VisualObjects) {
+      if (!object || !object->activeInHierarchy()) continue;
+      Engine::Renderer* renderer = object->GetComponent<Engine::SkinnedMeshRenderer>();
+      if (!renderer) renderer = object->GetComponent<Engine::MeshRenderer>();
+      if (renderer) materials.push_back(renderer->material());
+    }
+  return materials;
+}
+
+void EnemyBase::SetEmission(Engine::Color color, float emissionValue, bool isInst) {
+  const std::vector<Engine::Material*> materials = GetSkinnedMaterials();
+  _emissionTween.Kill();
+  if (isInst) {
+    for (Engine::Material* material : materials) {
+      material->SetColor(color);
+      material->SetFloat(kEmission, emissionValue);
+    }
+    return;
+  }
+  // Each step moves on from where the last one left the material, and lands on the target at the end.
+  _emissionTween = Tween::ToValue(0, 1, kFadeDuration, [materials, color, emissionValue](float f) {
+    for (Engine::Material* material : materials) {
+      material->SetColor(Engine::Color::Lerp(material->color(), color, f));
+      material->SetFloat(kEmission, Engine::Mathf::Lerp(material->GetFloat(kEmission), emissionValue, f));
+    }
+  });
+}
+
+void EnemyBase::SetColoress(float value, bool isInst) {
+  const std::vector<Engine::Material*> materials = GetSkinnedMaterials();
+  _coloressTween.Kill();
+  if (isInst) {
+    for (Engine::Material* material : materials) material->SetFloat(kColoress, value);
+    return;
+  }
+  if (materials.empty()) return;
+  const float start = materials.front()->GetFloat(kColoress);
+  _coloressTween = Tween::ToValue(0, 1, kFadeDuration, [materials, start, value](float f) {
+    for (Engine::Material* material : materials) material->SetFloat(kColoress, Engine::Mathf::Lerp(start, value, f));
+  });
+}
+
+void EnemyBase::ResetKillEffects() {
+  SetColoress(0, true);
+  SetEmission(Engine::Color::white(), 0, true);
+  if (_animator) _animator->SetSpeed(1);
+  if (_ice) _ice->SetActive(false);
+  _electroBodySequence.Kill();
+  if (Engine::Transform* root = RagdollRoot()) {
+    Tween::Kill(root);
+    root->SetLocalPosition(Engine::Vector3::zero());
+  }
+  if (_poisonPuddle) {
+    Tween::Kill(_poisonPuddle->transform());
+    _poisonPuddle->SetActive(false);
+  }
+}
+
+}  // namespace Tarnwick

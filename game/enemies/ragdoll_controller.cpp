@@ -1,0 +1,53 @@
+#include "enemies/ragdoll_controller.h"
+
+#include "engine/random.h"
+
+namespace Tarnwick {
+
+void RagdollController::Init(Engine::Animator* animator) {
+  _animator.Reset(animator);
+  SetActiveRagdoll(_isActiveRagdollOnStart, _isDetectCollisionOnStart, true);
+}
+
+void RagdollController::SetActiveRagdoll(bool isActive, bool isDetectCollision, bool isChangeAnimator) {
+  _isEnabledRagdoll = isActive;
+  if (isChangeAnimator && _animator) _animator->SetEnabled(!isActive);
+  for (const auto& body : _rigidbodies) {
+    if (!body) continue;
+    body->SetIsKinematic(!isActive);
+    body->SetDetectCollisions(isDetectCollision);
+    if (!isActive) continue;
+    body->SetVelocity(Engine::Vector3::zero());
+    body->SetAngularVelocity(Engine::Vector3::zero());
+    body->MovePosition(body->transform()->position());
+    body->MoveRotation(body->transform()->rotation());
+  }
+}
+
+void RagdollController::SetForceAndRandomAngularVelocity(Engine::Vector3 velocity) {
+  if (!_isEnabledRagdoll) return;
+  auto spin = [] { return Engine::Random::Range(-kRandomAngularVelocity, kRandomAngularVelocity) * Engine::Mathf::Deg2Rad; };
+  for (const auto& body : _rigidbodies) {
+    if (!body) continue;
+    body->SetVelocity(velocity);
+    const float x = spin(), y = spin(), z = spin();
+    body->SetAngularVelocity({x, y, z});
+  }
+}
+
+void RagdollController::SetKinematic(bool isKinematic) {
+  for (const auto& body : _rigidbodies)
+    if (body) body->SetIsKinematic(isKinematic);
+}
+
+void RagdollController::SetLayer(int layer) {
+  for (const auto& body : _rigidbodies)
+    if (body) body->gameObject()->SetLayer(layer);
+}
+
+void RagdollController::SetActuveJoints(bool isActive) {
+  for (const auto& joint : _joints)
+    if (joint) joint->gameObject()->SetActive(isActive);
+}
+
+}  // namespace Tarnwick

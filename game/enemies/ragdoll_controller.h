@@ -1,0 +1,59 @@
+#pragma once
+// Switches an enemy's model between animation and physics. It sits on the
+// model's root bone; the bones' bodies and joints are listed by the
+// designers. While the ragdoll is off the bodies are kinematic and follow
+// the animated bones; switched on, they fall and the animation stops.
+#include <vector>
+
+#include "animation/animator.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/reflect.h"
+#include "physics/joints.h"
+#include "physics/rigidbody.h"
+
+namespace Tarnwick {
+
+class RagdollController : public Engine::Behaviour {
+  TW_REFLECT(RagdollController, Engine::Behaviour)
+ public:
+  template <class V>
+  void Reflect(V& v) {
+    Behaviour::Reflect(v);
+    v("_rigidbodies", _rigidbodies);
+    v("_joints", _joints);
+    v("_isActiveRagdollOnStart", _isActiveRagdollOnStart);
+    v("_isDetectCollisionOnStart", _isDetectCollisionOnStart);
+  }
+
+  // The spin a push gives every body, at most, about each axis: degrees per
+  // second (the designers' numbers; as radians they would tear the joints).
+  static constexpr float kRandomAngularVelocity = 270;
+
+  // Takes the model's animator and puts the ragdoll in its designed start state.
+  void Init(Engine::Animator* animator);
+  void SetActiveRagdoll(bool isActive) { SetActiveRagdoll(isActive, true, true); }
+  // On: every body becomes dynamic where its bone stands now, at rest. With
+  // `isChangeAnimator` the animation runs exactly while the ragdoll is off.
+  void SetActiveRagdoll(bool isActive, bool isDetectCollision, bool isChangeAnimator = true);
+  // Only while the ragdoll is on: every body moves at `velocity` and spins
+  // randomly (see kRandomAngularVelocity).
+  void SetForceAndRandomAngularVelocity(Engine::Vector3 velocity);
+  void SetKinematic(bool isKinematic);
+  // Moves every body's object to `layer` (EnemyRagdoll, or Default for a driver thrown from a car).
+  void SetLayer(int layer);
+  void SetActuveJoints(bool isActive);
+
+  bool IsEnabledRagdoll() const { return _isEnabledRagdoll; }
+  const std::vector<Engine::Ref<Engine::Rigidbody>>& Rigidbodies() const { return _rigidbodies; }
+
+ private:
+  Engine::Ref<Engine::Animator> _animator;
+  std::vector<Engine::Ref<Engine::Rigidbody>> _rigidbodies;
+  std::vector<Engine::Ref<Engine::Joint>> _joints;
+  bool _isActiveRagdollOnStart = false;
+  bool _isDetectCollisionOnStart = true;
+  bool _isEnabledRagdoll = false;
+};
+
+}  // namespace Tarnwick

@@ -1,0 +1,52 @@
+#pragma once
+// The play scene with the game's own enemies: the first station of the
+// first level holds two of them (content/prefabs/enemies/Enemy). Tests may
+// arm the next station too, or play a car level instead, before the process
+// starts.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "enemies/enemy.h"
+#include "game_fixture.h"
+#include "levels/level.h"
+#include "physics/rigidbody.h"
+#include "render/material.h"
+
+namespace EnemyTests {
+
+class EnemyTest : public GameTests::GameTest {
+ protected:
+  static constexpr const char* kHips = "Model/Armature/Hips";
+  static constexpr const char* kSpine = "Model/Armature/Hips/Spine";
+  static constexpr const char* kFaces = "Model/Armature/Hips/Spine/Head/Faces";
+
+  // Boots the game and taps the start page: the first station is played.
+  void StartPlaying();
+  // The next station of the first level gets one enemy of its own.
+  void ArmSecondStation();
+  // The game plays a car level holding one enemy (the level's only content).
+  void PlayCarLevel();
+
+  Tarnwick::Level* Level() const;
+  Tarnwick::Enemy& StationEnemy(size_t station, size_t index) const;
+  // The one enemy of the car level.
+  Tarnwick::Enemy& CarLevelEnemy() const;
+
+  // A part of an enemy's object by path ("Model/Armature/Hips").
+  static Engine::GameObject* Part(const Tarnwick::Enemy& enemy, const std::string& path);
+  static Engine::Rigidbody* Body(const Tarnwick::Enemy& enemy, const std::string& path);
+  // The material copy of a body part's mesh, the one the kill effects fade.
+  static Engine::Material* BodyMaterial(const Tarnwick::Enemy& enemy, const std::string& bonePath);
+  // The face objects that are shown.
+  static std::vector<std::string> ShownFaces(const Tarnwick::Enemy& enemy);
+
+  // An arrow's hit on the enemy's spine, flying along +z.
+  static void HitSpine(Tarnwick::Enemy& enemy, Tarnwick::KillEffect effect);
+
+  // Trace events of a kind whose field `field` equals `value`.
+  size_t Count(const std::string& kind, const std::string& field, const std::string& value) const;
+  void RunSeconds(float seconds) { Frames(int(seconds * 60 + 0.5f)); }
+};
+
+}  // namespace EnemyTests
