@@ -4,7 +4,7 @@
 // along its path every physics step and sticks in the first thing it meets.
 // Projectiles live in their weapon's pool and stay where they hit until the
 // pool is emptied.
-#include <map>
+#include <cstdint>
 
 #include "engine/event.h"
 #include "engine/layers.h"
@@ -17,6 +17,8 @@
 
 namespace Engine {
 class Collider;
+class Rigidbody;
+struct RaycastHit;
 }
 
 namespace Tarnwick {
@@ -53,11 +55,25 @@ class Ammo : public Engine::Behaviour {
   // The pool handle, cached when the projectile starts; null outside a pool.
   Core::PoolableElement* PoolableElement() const { return _poolableElement.get(); }
 
+  float HitRadiusKilling() const { return _hitRadiusKilling; }
+  float HitRadiusCollider() const { return _hitRadiusCollider; }
+
   // Raised once per hit, walls included.
   Engine::Event<Tarnwick::KillEffect> OnHitted;
 
+  void Start() override;
+  // Flight: straight ahead on real time, so slow motion does not slow it.
+  void Update() override;
+  // The sweeps along the way flown since the last physics step.
+  void FixedUpdate() override;
+
  protected:
   void SetKillEffectValue(Tarnwick::KillEffect effect) { _killEffect = effect; }
+  // Takes the hit position and tilts into the surface along -normal while
+  // keeping the projectile's heading (its world yaw).
+  void StickInto(Engine::Vector3 hitPosition, Engine::Vector3 normal);
+  // Shakes a model's local rotation about its up axis, as a stuck projectile quivers.
+  static void Quiver(Engine::Transform* visual, bool isIndependentUpdate);
 
   float _speed = 1;
   Engine::Ref<Engine::ParticleSystem> _trailParticle;
@@ -73,6 +89,16 @@ class Ammo : public Engine::Behaviour {
   Engine::Ref<Core::PoolableElement> _poolableElement;
 
  private:
+  // The first shape a sphere meets sweeping from _lastPosition; triggers are
+  // passed through, so they never stop a projectile nor hide what lies behind.
+  bool Sweep(float radius, Engine::Vector3 direction, float distance, uint32_t mask, Engine::RaycastHit& hit) const;
+  void HitBody(Engine::Collider* other, Engine::Rigidbody* body);
+  void HitCar(Engine::Rigidbody* body);
+  void HitEnemy(Engine::Collider* other, Engine::Rigidbody* body);
+  // Dust and the ground sound, unless what was hit is an enemy or a camera.
+  void TryPlayHitParticle(Engine::GameObject* hitted);
+  void CachePoolableElement();
+
   Tarnwick::KillEffect _killEffect = Tarnwick::KillEffect::Default;
 };
 

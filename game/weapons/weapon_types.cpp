@@ -1,8 +1,16 @@
 #include "game_types.h"
 
+#include "weapons/ammo.h"
+#include "weapons/arrow_ammo.h"
+#include "weapons/bow_weapon.h"
+#include "weapons/brass_weapon.h"
 #include "weapons/super_shoot.h"
 #include "weapons/super_shoot_effect.h"
+#include "weapons/target_shoot.h"
 #include "weapons/targets_manager.h"
+#include "weapons/throwing_weapons.h"
+#include "weapons/thrown_ammo.h"
+#include "weapons/weapon_skin_selector.h"
 
 namespace Tarnwick {
 
@@ -12,6 +20,16 @@ void RegisterWeaponTypes() {
   Register<SuperShoot>();
   Register<SuperShootEffect>();
   Register<TargetsManager>();
+  Register<Ammo>();
+  Register<ArrowAmmo>();
+  Register<KnifeAmmo>();
+  Register<ShurikenAmmo>();
+  Register<BowWeapon>();
+  Register<KnifeWeapon>();
+  Register<ShurikenWeapon>();
+  Register<BrassWeapon>();
+  Register<WeaponSkinSelector>();
+  Register<TargetShoot>();
 }
 
 }  // namespace Tarnwick

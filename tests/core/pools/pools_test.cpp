@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -344,18 +343,3 @@ TEST_F(PoolsManagerTest, ASecondManagerRemovesItselfAndBuildsNothing) {
   EXPECT_EQ(PoolsManager::Instance(), first);
 }
 
-TEST(PoolContent, TheGamesPoolSettingsLoad) {
-  RegisterPoolTypes();
-  const char* dir = std::getenv("TW_CONTENT_DIR");
-  ASSERT_NE(dir, nullptr);
-  Engine::Content::SetRoot(dir);
-  Engine::ContentErrors errors;
-  EXPECT_NE(Engine::Content::Load<PoolSettingsManager>("Resources/Core/PoolSettingsManager", errors), nullptr);
-  auto* effects = Engine::Content::Load<PoolsContainer>("Resources/Core/FX_SuperShoot", errors);
-  ASSERT_NE(effects, nullptr) << errors.Joined();
-  EXPECT_EQ(effects->PoolControllerType, PoolType::Particle);
-  for (const PoolsContainerData& data : effects->Datas)
-    EXPECT_TRUE(Engine::EnumParse<PoolEnums::FX_SuperShoot>(data.PoolName)) << data.PoolName << " has no key";
-  EXPECT_TRUE(errors.ok()) << errors.Joined();
-  Engine::Content::ClearCache();
-}

@@ -1,0 +1,164 @@
+// The super-shot button: when a press fires, the stock, the recharge and
+// its look, and the tutorial hint.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "targets_fixture.h"
+#include "weapons/super_shoot.h"
+
+namespace GameTests {
+namespace {
+
+using Core::PrefsContainer;
+using Tarnwick::GameState;
+using Tarnwick::SuperShoot;
+
+constexpr float kTestChargeTime = 5;
+
+class SuperShootTest : public TargetsTest {
+ protected:
+  void SetUp() override {
+    TargetsTest::SetUp();
+    PatchSceneObject("superShoot", [](nlohmann::json& object) {
+      for (auto& component : object["components"])
+        if (component["type"] == "SuperShoot") component["fields"]["_timeToCharge"] = kTestChargeTime;
+    });
+  }
+  // Starts the play scene and counts the super shots the button starts.
+  void Start() {
+    StartProcess();
+    Button().OnStartSuperShoot.Subscribe([this] { ++started; });
+  }
+  SuperShoot& Button() const { return *Game().MainCharacter()->SuperShoot(); }
+  // The press as the button's own handler gets it.
+  void Press() const { Button().GetComponent<Engine::UI::Button>()->onClick.Invoke(); }
+  Engine::UI::Image* Fill() const { return Part<Engine::UI::Image>("Fill"); }
+  Engine::ParticleSystem* Particle() const { return Part<Engine::ParticleSystem>("ChargedParticle"); }
+  std::string Counter() const { return Part<Engine::UI::Text>("Counter")->text(); }
+  Engine::GameObject* Finger() const { return Button().transform()->Find("Finger")->gameObject(); }
+  bool IsCrosshairShown() const { return Game().MainCharacter()->AimController()->transform()->Find("Crosshair")->gameObject()->activeSelf(); }
+  void RechargeUntil(float percent) {
+    ASSERT_TRUE(RunUntil([&] { return Button().PercentCharging() >= percent; }, 1000));
+  }
+
+  int started = 0;
+
+ private:
+  template <class T>
+  T* Part(const char* child) const {
+    return Button().transform()->Find(child)->gameObject()->GetComponent<T>();
+  }
+};
+
+TEST_F(SuperShootTest, AChargedPressFiresOnlyAtAStationDuringPlay) {
+  Start();
+  PrefsContainer::SetSuperShootCount(3);
+  Core::PrefsContainer::SetLevel(kPlainLevel);
+  Game().RestartLevel();
+  Frames(1);
+  auto expectIgnored = [this](const char* when, int stock) {
+    SCOPED_TRACE(when);
+    ASSERT_TRUE(Button().gameObject()->activeInHierarchy());
+    ASSERT_GE(Button().PercentCharging(), SuperShoot::kChargedPercent);
+    const int before = started;
+    Press();
+    EXPECT_EQ(started, before);
+    EXPECT_EQ(PrefsContainer::SuperShootCount(), stock) << "the stock is kept";
+  };
+  expectIgnored("waiting for the first tap", 3);
+
+  Tap(270, 480);
+  Press();
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(PrefsContainer::SuperShootCount(), 2);
+  EXPECT_EQ(Counter(), "2");
+  EXPECT_FALSE(IsCrosshairShown());
+  RechargeUntil(1);
+
+  Game().ChangeGameState(GameState::MoveToNextPreset);
+  expectIgnored("running to the next station", 2);
+  Game().ChangeGameState(GameState::Gameplay);
+  ASSERT_TRUE(Game().MainCharacter()->IsMovement());
+  expectIgnored("in play but still running", 2);
+}
+
+TEST_F(SuperShootTest, DuringTheRechargeAPressWaitsForNinetyNinePercent) {
+  Start();
+  PrefsContainer::SetSuperShootCount(3);
+  PlayPlainLevel();
+  EXPECT_FLOAT_EQ(Button().PercentCharging(), 1) << "a fresh scene starts charged";
+  Press();
+  ASSERT_EQ(started, 1);
+  EXPECT_FALSE(Particle()->isEmitting());
+
+  RechargeUntil(0.98f);
+  ASSERT_LT(Button().PercentCharging(), SuperShoot::kChargedPercent);
+  EXPECT_NEAR(Fill()->fillAmount(), Button().PercentCharging(), 0.01f) << "the fill shows the recharge";
+  Press();
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(PrefsContainer::SuperShootCount(), 2);
+
+  RechargeUntil(SuperShoot::kChargedPercent);
+  Press();
+  EXPECT_EQ(started, 2);
+  EXPECT_EQ(PrefsContainer::SuperShootCount(), 1);
+}
+
+TEST_F(SuperShootTest, TheEndOfTheRechargeShowsTheChargeWithAPop) {
+  Start();
+  PrefsContainer::SetSuperShootCount(2);
+  PlayPlainLevel();
+  Press();
+  EXPECT_FALSE(Particle()->isEmitting());
+  RechargeUntil(1);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Fill()->fillAmount(), 1);
+  EXPECT_TRUE(Particle()->isEmitting());
+  Seconds(SuperShoot::kPopDuration * 0.5f);
+  EXPECT_GT(Button().transform()->localScale().x, 1.02f) << "popping";
+  Seconds(SuperShoot::kPopDuration * 1.5f);
+  EXPECT_FLOAT_EQ(Button().transform()->localScale().x, 1);
+}
+
+TEST_F(SuperShootTest, AnEmptyStockWithoutAnAdvertisementDoesNothing) {
+  Start();
+  PrefsContainer::SetSuperShootCount(0);
+  PlayPlainLevel();
+  ClearTrace();
+  Press();
+  EXPECT_EQ(started, 0);
+  EXPECT_EQ(PrefsContainer::SuperShootCount(), 0);
+  EXPECT_EQ(Counter(), "");
+  EXPECT_FLOAT_EQ(Fill()->fillAmount(), 0);
+  EXPECT_TRUE(Events("ad").empty());
+}
+
+TEST_F(SuperShootTest, OnItsTutorialLevelTheHintGoesWithTheFirstSuperShotAndComesBackCharged) {
+  Start();
+  PrefsContainer::SetLevel(2);
+  Game().RestartLevel();
+  Tap(270, 480);
+  ASSERT_TRUE(Finger()->activeSelf());
+  Frames(1);
+  EXPECT_EQ(Counter(), "1");
+  TapOn(&Button());
+  EXPECT_EQ(started, 1);
+  EXPECT_FALSE(Finger()->activeSelf());
+  EXPECT_EQ(PrefsContainer::SuperShootCount(), 0);
+  RechargeUntil(1);
+  Frames(1);
+  EXPECT_EQ(Counter(), "");
+  EXPECT_FLOAT_EQ(Fill()->fillAmount(), 0) << "nothing in stock";
+
+  // A retry gives the tutorial's charge again, and the button shows it.
+  Game().RestartLevel();
+  Tap(270, 480);
+  EXPECT_TRUE(Finger()->activeSelf());
+  EXPECT_EQ(Counter(), "1");
+  EXPECT_FLOAT_EQ(Fill()->fillAmount(), 1);
+  EXPECT_TRUE(Particle()->isEmitting());
+}
+
+}  // namespace
+}  // namespace GameTests
