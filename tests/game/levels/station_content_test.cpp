@@ -9,6 +9,7 @@
 #include "physics/collider.h"
 #include "physics/physics.h"
 #include "render/render.h"
+#include "ui/ui.h"
 
 namespace LevelTests {
 namespace {
@@ -18,6 +19,7 @@ class StationContentTest : public LevelTest, public ::testing::WithParamInterfac
   void SetUp() override {
     LevelTest::SetUp();
     Engine::RegisterRenderTypes();
+    Engine::RegisterUiTypes();
     Engine::RegisterAnimationTypes();
     Engine::RegisterPhysicsTypes();
     Engine::RegisterNavigationTypes();
