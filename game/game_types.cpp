@@ -14,6 +14,7 @@
 #include "player/main_character.h"
 #include "player/player_input_types.h"
 #include "tutorial/tutorial_controller.h"
+#include "tutorial/tutorial_text.h"
 #include "vehicles/level_with_car.h"
 
 namespace Tarnwick {
@@ -35,6 +36,7 @@ void RegisterGameTypes() {
   Register<LevelThemeData>();
   Register<LevelThemeObject>();
   Register<TutorialController>();
+  Register<TutorialText>();
   // player
   Register<MainCharacter>();
   Register<Hands>();

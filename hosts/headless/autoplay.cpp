@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "enemies/enemy.h"
+#include "enemies/enemy_base.h"
 #include "enemies/field_of_view.h"
 #include "engine/world.h"
 #include "flow/game_manager.h"
@@ -12,7 +13,6 @@
 #include "levels/level.h"
 #include "levels/level_manager.h"
 #include "levels/level_preset.h"
-#include "physics/collider.h"
 #include "physics/queries.h"
 #include "player/aim_controller.h"
 #include "player/main_character.h"
@@ -42,14 +42,19 @@ constexpr const char* kLoseNoThanks = "Canvas/Lose/RewardedBlock/NoThanks";
 // A human needs a moment between actions; so does the bot, which also keeps
 // it from pressing a button in the frame its page appears.
 constexpr int kSettleFrames = 20;
-// How far the finger moves in one frame while aiming, in pixels, and the
-// share of the remaining distance it covers.
+// How long the bot waits for a moment when nobody watches its target (a
+// patrol turning away) before it takes the shot anyway.
+constexpr int kPatienceFrames = 60 * 12;
+// Playing badly: how long the bot stands still after a careless shot for
+// the body to be found before it shoots again.
+constexpr int kStandStillFrames = 60 * 15;
+// How far the finger moves in one frame while aiming, in pixels.
 constexpr float kMaxStep = 40.0f;
-constexpr float kAimGain = 0.3f;
+// A drag lasts at least this long, as a finger's does: the weapon takes the
+// hold as aiming only after a moment.
+constexpr int kMinHoldFrames = 18;
 // Close enough to the head to let go, in pixels.
 constexpr float kOnTarget = 3.0f;
-// An aim that has not settled by then starts over.
-constexpr int kMaxAimFrames = 90;
 
 Tarnwick::Level* StationLevel(GameManager& game) {
   Tarnwick::LevelBase* level = game.LevelManager() ? game.LevelManager()->CurrentLevel().LevelBase() : nullptr;
@@ -57,17 +62,13 @@ Tarnwick::Level* StationLevel(GameManager& game) {
   return static_cast<Tarnwick::Level*>(level);
 }
 
-// The middle of the enemy's head: of its solid shapes, the one that reaches
-// highest. (The head point marks the top of the head, which a shot grazes.)
-std::optional<Engine::Vector3> HeadCentre(const Enemy& enemy) {
-  std::optional<Engine::Bounds> best;
-  for (Engine::Collider* shape : enemy.gameObject()->GetComponentsInChildren<Engine::Collider>()) {
-    if (shape->isTrigger() || !shape->enabled()) continue;
-    Engine::Bounds b = shape->bounds();
-    if (!best || b.max().y > best->max().y) best = b;
-  }
-  if (!best) return std::nullopt;
-  return best->center;
+// Where the bot aims: the middle of the head. The head point marks its top,
+// which an arrow would graze; the bone it hangs from is the neck.
+Engine::Vector3 HeadCentre(const Enemy& enemy) {
+  const Tarnwick::EnemyBase* base = enemy.EnemyBase();
+  const Engine::Transform* top = base ? base->HeadPoint() : nullptr;
+  if (!top || !top->parent()) return enemy.HeadPointPosition();
+  return (top->position() + top->parent()->position()) * 0.5f;
 }
 
 // Whether anything solid stands between the camera and the point.
@@ -130,10 +131,15 @@ void Autoplay::OnState(GameManager& game) {
   phase_ = Phase::Idle;
   waitFrames_ = kSettleFrames;
   if (state == GameState::Win || state == GameState::Lose) ReportLevel(game, state == GameState::Win);
+  if (state == GameState::Gameplay) standStillFrames_ = 0;  // also after a revive
   if (state == GameState::TapToPlay) {
     levelFrames_ = 0;
     revivedThisLevel_ = false;
-    if (retried_) done_ = true;
+    // Playing well, the run ends at the start page after the last start
+    // level's win, once the win page has stored its experience; playing
+    // badly, at the start page of the retried level.
+    const int startLevels = game.LevelManager() ? game.LevelManager()->StartLevelsCount() : 0;
+    if (retried_ || (!playBadly_ && levelsPlayed_ > 0 && Core::PrefsContainer::Level() >= startLevels)) done_ = true;
   }
 }
 
@@ -142,20 +148,40 @@ void Autoplay::Play(GameManager& game, MainCharacter& character) {
     Release();
     return;
   }
-  if (playBadly_) return;  // stands in plain view until someone sees him
   if (phase_ == Phase::Cooling) {
     phase_ = Phase::Idle;
     waitFrames_ = kSettleFrames;
     return;
   }
+  const bool careless = playBadly_ && IsCarelessStation(game);
+  if (careless && standStillFrames_ > 0) {
+    --standStillFrames_;  // stands still while the body is found; shoots again if it is not
+    return;
+  }
   int liveEnemies = 0;
-  Enemy* target = ChooseTarget(game, liveEnemies);
+  Enemy* target = ChooseTarget(game, careless, liveEnemies);
   if (!target) {
     Release();
     return;
   }
-  if (phase_ == Phase::Idle && TrySuperShoot(character, liveEnemies)) return;
-  Aim(character, *target);
+  if (phase_ == Phase::Idle && !careless && TrySuperShoot(character, liveEnemies)) return;
+  if (phase_ == Phase::Idle) {
+    // Playing well, a watched target is worth waiting for; playing badly,
+    // only a watched one will do.
+    const bool watched = IsWatched(*StationLevel(game), *target);
+    if (!target->IsAlert() && watched != careless && ++patienceFrames_ < kPatienceFrames) return;
+  }
+  patienceFrames_ = 0;
+  if (Aim(character, *target) && careless) standStillFrames_ = kStandStillFrames;
+}
+
+bool Autoplay::IsCarelessStation(GameManager& game) const {
+  Tarnwick::Level* level = StationLevel(game);
+  if (!level) return false;
+  // With two stations to fight at, the first is played well, so that the
+  // loss comes after a cleared station and the lose page offers a revive.
+  const int fightingStations = int(level->LevelPresets().size()) - 1;
+  return level->CurrentPressetIndex() >= (fightingStations >= 2 ? 1 : 0);
 }
 
 void Autoplay::AfterResult(GameManager& game) {
@@ -172,7 +198,9 @@ void Autoplay::AfterResult(GameManager& game) {
   }
   if (TryClick(kLoseRestart) || TryClick(kLoseNoThanks)) {
     waitFrames_ = kSettleFrames;
-    retried_ = playBadly_ && revivedThisLevel_;
+    // Playing badly, the run ends with this retry: after the revive was
+    // used, or at once when the page offered none.
+    retried_ = playBadly_;
   }
 }
 
@@ -196,7 +224,7 @@ bool Autoplay::TrySuperShoot(MainCharacter& character, int liveEnemies) {
   return true;
 }
 
-Enemy* Autoplay::ChooseTarget(GameManager& game, int& liveEnemies) const {
+Enemy* Autoplay::ChooseTarget(GameManager& game, bool careless, int& liveEnemies) const {
   Tarnwick::Level* level = StationLevel(game);
   MainCharacter* character = game.MainCharacter();
   Engine::Camera* camera = character ? character->Camera() : nullptr;
@@ -206,11 +234,11 @@ Enemy* Autoplay::ChooseTarget(GameManager& game, int& liveEnemies) const {
   for (const auto& enemy : level->CurrentPresset()->Enemies()) {
     if (!enemy || !enemy->IsLive()) continue;
     ++liveEnemies;
-    auto head = HeadCentre(*enemy);
-    if (!head || !InClearSight(*camera, *head, *enemy)) continue;
+    if (!InClearSight(*camera, HeadCentre(*enemy), *enemy)) continue;
     // One running to the alarm first; then one that nobody watches, so that
-    // no one sees it fall; anyone else last.
-    int score = enemy->IsAlert() ? 2 : IsWatched(*level, *enemy) ? 0 : 1;
+    // no one sees it fall; anyone else last. Careless, a watched one first.
+    const bool watched = IsWatched(*level, *enemy);
+    int score = careless ? (watched ? 1 : 0) : enemy->IsAlert() ? 2 : watched ? 0 : 1;
     if (score > bestScore) {
       best = enemy.get();
       bestScore = score;
@@ -219,44 +247,41 @@ Enemy* Autoplay::ChooseTarget(GameManager& game, int& liveEnemies) const {
   return best;
 }
 
-void Autoplay::Aim(MainCharacter& character, Enemy& target) {
+bool Autoplay::Aim(MainCharacter& character, Enemy& target) {
   Tarnwick::AimController* aim = character.AimController();
   Engine::Camera* camera = character.Camera();
-  if (!aim || !camera) return;
-  auto centre = HeadCentre(target);
-  if (!centre) return;
-  Engine::Vector3 head = camera->WorldToScreenPoint(*centre);
-  if (head.z <= 0) return;
+  if (!aim || !camera) return false;
+  Engine::Vector3 head = camera->WorldToScreenPoint(HeadCentre(target));
+  if (head.z <= 0) return false;
   if (!touch_) {
     // Down in the lower middle of the aiming area, clear of the buttons.
     touch_ = Vector2{float(Engine::Screen::width) * 0.5f, float(Engine::Screen::height) * 0.35f};
     Input::PointerDown(*touch_);
+    previousTouch_ = *touch_;
     phase_ = Phase::Aiming;
     steadyFrames_ = 0;
-    aimFrames_ = 0;
-    return;
+    heldFrames_ = 0;
+    return false;
   }
-  // A weapon still reloading ignores the press; lift the finger and try again.
-  if (++aimFrames_ > kMaxAimFrames) {
-    Release();
-    phase_ = Phase::Cooling;
-    return;
-  }
-  // The game reads a move a frame or two late, so the finger closes only part
-  // of the distance each frame (a full step would overshoot and swing).
-  Vector2 error = Vector2{head.x, head.y} - aim->CurrentAimScreenPoint();
+  ++heldFrames_;
+  // The crosshair follows the finger a frame late: the move sent last frame
+  // is still on its way, so it counts as made.
+  const Vector2 onItsWay = *touch_ - previousTouch_;
+  previousTouch_ = *touch_;
+  Vector2 error = Vector2{head.x, head.y} - (aim->CurrentAimScreenPoint() + onItsWay);
   if (error.magnitude() <= kOnTarget) {
-    if (++steadyFrames_ >= 2) {
+    if (++steadyFrames_ >= 2 && heldFrames_ >= kMinHoldFrames) {
       Release();
       phase_ = Phase::Cooling;
+      return true;
     }
-    return;
+    return false;
   }
   steadyFrames_ = 0;
-  Vector2 step = error * kAimGain;
-  if (step.magnitude() > kMaxStep) step = step.normalized() * kMaxStep;
-  *touch_ = *touch_ + step;
+  if (error.magnitude() > kMaxStep) error = error.normalized() * kMaxStep;
+  *touch_ = *touch_ + error;
   Input::PointerMove(*touch_);
+  return false;
 }
 
 void Autoplay::Release() {
@@ -273,10 +298,6 @@ void Autoplay::ReportLevel(GameManager& game, bool won) {
        << " kills=" << (character ? character->KilledEnemiesOnLevel() : 0)
        << " xp=" << (character ? character->XpForLevel() : 0) << " frames=" << levelFrames_ << '\n';
   ++levelsPlayed_;
-  int startLevels = game.LevelManager() ? game.LevelManager()->StartLevelsCount() : 0;
-  // Playing well, the run ends when the start list is won; playing badly,
-  // once a revived level was lost again and retried (see OnState).
-  if (!playBadly_ && won && Core::PrefsContainer::Level() + 1 >= startLevels) done_ = true;
 }
 
 }  // namespace Headless

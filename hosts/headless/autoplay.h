@@ -3,8 +3,11 @@
 // player would, through touch input only: it taps to start, waits for a
 // clear moment, drags the crosshair onto an enemy's head and releases, uses
 // the super shot when it is charged, and moves on from the result pages.
-// With `playBadly` it stands still until it is seen, so that losing,
-// reviving and retrying are played too.
+// With `playBadly` it plays carelessly from the level's second station (the
+// first when there is only one to fight at): it waits until an enemy is
+// watched by another, shoots that one and stands still until the body is
+// found and the alarm pushed, so that losing, reviving and retrying are
+// played too.
 //
 // It prints one line per level played:
 //   level N KIND RESULT kills=K xp=X frames=F
@@ -41,8 +44,11 @@ class Autoplay {
   void AfterResult(Tarnwick::GameManager& game);
   bool TryClick(const char* path);
   bool TrySuperShoot(Tarnwick::MainCharacter& character, int liveEnemies);
-  Tarnwick::Enemy* ChooseTarget(Tarnwick::GameManager& game, int& liveEnemies) const;
-  void Aim(Tarnwick::MainCharacter& character, Tarnwick::Enemy& target);
+  // Playing badly: whether this is the station to be seen at.
+  bool IsCarelessStation(Tarnwick::GameManager& game) const;
+  Tarnwick::Enemy* ChooseTarget(Tarnwick::GameManager& game, bool careless, int& liveEnemies) const;
+  // Moves the finger toward the target's head; true on the frame it lets go.
+  bool Aim(Tarnwick::MainCharacter& character, Tarnwick::Enemy& target);
   void Release();
   void ReportLevel(Tarnwick::GameManager& game, bool won);
 
@@ -55,10 +61,13 @@ class Autoplay {
   int waitFrames_ = 0;  // frames to let pass before the next action
   Phase phase_ = Phase::Idle;
   int steadyFrames_ = 0;
-  int aimFrames_ = 0;
+  int heldFrames_ = 0;  // the finger has been down this long
+  int patienceFrames_ = 0;      // waited so far for a better moment to shoot
+  int standStillFrames_ = 0;    // playing badly: left to stand still after a careless shot
   bool revivedThisLevel_ = false;
-  bool retried_ = false;  // playing badly: the revived level was lost and restarted
+  bool retried_ = false;  // playing badly: the lost level was restarted
   std::optional<Engine::Vector2> touch_;
+  Engine::Vector2 previousTouch_;  // where the finger was one aiming step ago
 };
 
 }  // namespace Headless

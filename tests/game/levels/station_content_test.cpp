@@ -19,6 +19,7 @@ class StationContentTest : public LevelTest, public ::testing::WithParamInterfac
   void SetUp() override {
     LevelTest::SetUp();
     Engine::RegisterRenderTypes();
+    Engine::RegisterUiTypes();
     Engine::RegisterAnimationTypes();
     Engine::RegisterPhysicsTypes();
     Engine::RegisterNavigationTypes();
@@ -64,7 +65,9 @@ TEST_P(StationContentTest, StartsWithAWalkableMeshAndEndsAtAnEmptyFinish) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, StationContentTest,
-                         ::testing::Values("Station01", "Station02", "Station03", "Station04", "Station05"));
+                         ::testing::Values("Station01", "Station02", "Station03", "Station04", "Station05",
+                                           "Station06", "Station07", "Station08", "Station09", "Station10",
+                                           "Station11", "Station12"));
 
 }  // namespace
 }  // namespace LevelTests

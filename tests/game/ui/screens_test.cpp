@@ -65,13 +65,13 @@ TEST_F(ScreensTest, TheGameplayPageNamesTheLevelCountingFromOne) {
 
 TEST_F(ScreensTest, TheStripShowsTheCurrentGroupAndItsFill) {
   // The first group holds three levels with fills 0, 0.33, 0.66, 1; the
-  // second two levels with 0, 0.5, 1.
+  // second five levels with 0, 0.2, 0.4, 0.6, 0.8, 1.
   struct Case {
     int level;
     float fill;
     size_t levels;
   };
-  for (const Case& c : {Case{0, 0, 3}, Case{2, 0.66f, 3}, Case{4, 0.5f, 2}}) {
+  for (const Case& c : {Case{0, 0, 3}, Case{2, 0.66f, 3}, Case{4, 0.2f, 5}}) {
     StartOnLevel(c.level);
     EXPECT_FLOAT_EQ(Strip()->Fill(), c.fill) << "level " << c.level;
     std::vector<std::string> expected;

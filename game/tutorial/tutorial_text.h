@@ -1,0 +1,49 @@
+#pragma once
+// Hints that designers place inside a level template: texts and sprites in
+// the world that fade in when the level starts and fade out when its first
+// station is cleared (on levels without stations they stay).
+#include <vector>
+
+#include "engine/event.h"
+#include "engine/object.h"
+#include "engine/reflect.h"
+#include "levels/level_base.h"
+#include "levels/level_preset.h"
+#include "render/renderer.h"
+#include "tween/tween.h"
+#include "ui/graphic.h"
+
+namespace Tarnwick {
+
+class TutorialText : public Engine::Behaviour {
+  TW_REFLECT(TutorialText, Engine::Behaviour)
+ public:
+  template <class V>
+  void Reflect(V& v) {
+    Behaviour::Reflect(v);
+    v("_texts", _texts);
+    v("_sprites", _sprites);
+  }
+
+  static constexpr float kFadeTime = 0.3f;
+
+  // Hidden at once, then shown by the current level's start and hidden by
+  // the completion of its current (first) station.
+  void Start() override;
+  void OnDestroy() override;
+  // Fades every text and sprite to full (`active`) or no opacity, or sets it
+  // at once with `isInst`; a fade under way is replaced.
+  void SetActive(bool active, bool isInst);
+
+ private:
+  void Unsubscribe();
+
+  std::vector<Engine::Ref<Engine::UI::Text>> _texts;
+  std::vector<Engine::Ref<Engine::SpriteRenderer>> _sprites;
+  std::vector<Tween::Handle> _fades;
+  Engine::Ref<LevelBase> _level;
+  Engine::Ref<LevelPreset> _station;
+  Engine::Subscription _startedSubscription = 0, _completedSubscription = 0;
+};
+
+}  // namespace Tarnwick

@@ -1,0 +1,185 @@
+// The shipped levels as a player meets them: the bot wins the start list
+// in order, a lost level is revived at its station or retried from the
+// start, the win page's multiplier adds multiplied experience, and every
+// level can be lost by a careless shot.
+#include <cmath>
+#include <regex>
+
+#include "economy/multiplier_xp.h"
+#include "economy/rank_controller.h"
+#include "tutorial/tutorial_controller.h"
+#include "tutorial/tutorial_text.h"
+#include "ui/graphic.h"
+#include "ui/win_page.h"
+#include "engine/world.h"
+#include "headless/screen_points.h"
+#include "player/main_character.h"
+#include "prefs/prefs_key.h"
+#include "scenario_fixture.h"
+
+namespace ScenarioTests {
+namespace {
+
+using Core::PrefsContainer;
+using Tarnwick::GameState;
+
+// Each start level on its own: every enemy killed, every coin collected.
+// Levels 0, 1, 3 and 4 are won so today; the run stalls on the third station
+// of level 5 and is still to be looked into.
+TEST_F(ScenarioTest, DISABLED_TheBotWinsEachStartLevelWithEveryKillAndCoin) {
+  StartProcess();
+  const std::vector<std::string> levels = StartLevels();
+  const int superShotLevel = Game().TutorialController()->SuperShootTutorialIndex();
+  for (size_t i = 0; i < levels.size(); ++i) {
+    // Its huddle is cleared by the super shot, which does not land yet.
+    if (int(i) == superShotLevel) continue;
+    SCOPED_TRACE(levels[i]);
+    GoToLevel(int(i));
+    StartBot(false);
+    ASSERT_TRUE(PlayUntil([&] { return Game().GameState() == GameState::Win; }, 3 * kMinute)) << State();
+    const LevelPlan plan = Plan(levels[i]);
+    EXPECT_EQ(Game().MainCharacter()->KilledEnemiesOnLevel(), plan.enemies);
+    EXPECT_EQ(Game().MainCharacter()->XpForLevel(), LevelXp(plan));
+    EXPECT_TRUE(Events("alert").empty()) << "won unseen";
+  }
+}
+
+// Needs the win page to move on to the next level (its rewarded block and
+// the move after the experience is counted).
+TEST_F(ScenarioTest, DISABLED_TheBotWinsTheStartListInOrderFromAFreshDataFolder) {
+  StartProcess();
+  StartBot(false);
+  const std::vector<std::string> levels = StartLevels();
+  ASSERT_GE(levels.size(), 8u);
+  ASSERT_TRUE(PlayUntil([&] { return Bot().done(); }, int(levels.size()) * 3 * kMinute))
+      << "the bot finished " << Lines().size() << " levels";
+
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), levels.size()) << "one line per level, no loss on the way";
+  int totalXp = 0;
+  const std::regex format(R"(level (\d+) Escape Win kills=(\d+) xp=(\d+) frames=(\d+))");
+  for (size_t i = 0; i < levels.size(); ++i) {
+    SCOPED_TRACE(levels[i]);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(lines[i], m, format)) << lines[i];
+    const LevelPlan plan = Plan(levels[i]);
+    EXPECT_EQ(std::stoi(m[1]), int(i));
+    EXPECT_EQ(std::stoi(m[2]), plan.enemies);
+    EXPECT_EQ(std::stoi(m[3]), LevelXp(plan)) << "every coin of every enemy is collected";
+    totalXp += LevelXp(plan);
+  }
+  // The tutorial levels offer no multiplier and the bot declines it later,
+  // so the total is the plain sum.
+  EXPECT_EQ(PrefsContainer::Level(), int(levels.size()));
+  EXPECT_EQ(PrefsContainer::XP(), totalXp);
+  EXPECT_EQ(Game().RankController()->GetCurrentRankDataIndex(), RankFor(totalXp));
+  EXPECT_EQ(State(), "TapToPlay");
+}
+
+// Needs the enemies' detection and the lose page's rewarded block.
+TEST_F(ScenarioTest, DISABLED_ALostLevelRevivesAtItsStationAndARetryBuildsItAnew) {
+  StartProcess();
+  const LevelPlan plan = Plan(StartLevels().front());
+  ASSERT_GE(plan.stationEnemies.size(), 3u) << "two stations to fight at and the finish";
+  StartBot(true);
+  ASSERT_TRUE(PlayUntil([&] { return Game().GameState() == GameState::Lose; }, 2 * kMinute));
+  ASSERT_EQ(Level()->CurrentPressetIndex(), 1) << "the first station is played well";
+  EXPECT_FALSE(Events("alert").empty()) << "lost by being seen";
+  Engine::Ref<Tarnwick::Level> lost(Level());
+
+  // The bot takes the revive the lose page offers after a cleared station.
+  ASSERT_TRUE(PlayUntil([&] { return Game().GameState() == GameState::Gameplay; }, kMinute));
+  EXPECT_NE(Level(), lost.get()) << "a fresh copy of the level";
+  EXPECT_EQ(Level()->CurrentPressetIndex(), 1);
+  EXPECT_EQ(Game().MainCharacter()->KilledEnemiesOnLevel(), plan.stationEnemies[0])
+      << "the cleared station's kills are kept, the lost station's count again";
+  EXPECT_EQ(Game().MainCharacter()->transform()->position(), Level()->CurrentPresset()->PathToPresset().back());
+
+  // Lost again, the bot retries: the level starts over from its first station.
+  Engine::Ref<Tarnwick::Level> revived(Level());
+  ASSERT_TRUE(PlayUntil([&] { return Game().GameState() == GameState::Lose; }, 2 * kMinute));
+  ASSERT_TRUE(PlayUntil([&] { return Game().GameState() == GameState::TapToPlay; }, kMinute));
+  EXPECT_NE(Level(), revived.get());
+  EXPECT_EQ(Level()->CurrentPressetIndex(), 0);
+  EXPECT_EQ(Game().MainCharacter()->KilledEnemiesOnLevel(), 0);
+  EXPECT_EQ(PrefsContainer::Level(), 0);
+  EXPECT_TRUE(Bot().done());
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("level 0 Escape Lose kills=" + std::to_string(plan.stationEnemies[0] + 1), 0), 0u)
+      << lines[0] << ": the careless shot kills one at the second station";
+}
+
+// Needs the win page's rewarded block and its multiplier dial.
+TEST_F(ScenarioTest, DISABLED_TheWinPagesMultiplierAddsTheMultipliedExperience) {
+  StartProcess();
+  const int index = Game().TutorialController()->TutorialsCount();  // the first level that offers it
+  GoToLevel(index);
+  StartBot(false);
+  ASSERT_TRUE(PlayUntil([&] { return Game().GameState() == GameState::Win; }, 3 * kMinute));
+  const int levelXp = Game().MainCharacter()->XpForLevel();
+  EXPECT_EQ(levelXp, LevelXp(Plan(StartLevels()[size_t(index)])));
+
+  // From here the player takes the offer instead of the bot.
+  Engine::GameObject* rewarded = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] { return (rewarded = Engine::World::Get().FindByPath("Canvas/Win/RewardedBlock/Rewarded", false)); },
+      kMinute));
+  Frames(30);  // the needle swings on
+  const auto centre = Headless::ButtonCentre(rewarded);
+  ASSERT_TRUE(centre);
+  const int before = PrefsContainer::XP();
+  Tap(centre->x, centre->y);
+  const auto* dial = Game().WinPage()->gameObject()->GetComponentInChildren<Tarnwick::MultiplierXp>();
+  ASSERT_TRUE(dial);
+  const float multiplier = dial->LastMuiltiplier();
+  EXPECT_GT(multiplier, 1.0f);
+  EXPECT_EQ(PrefsContainer::XP() - before, int(multiplier * float(levelXp)));
+}
+
+// A careless shot at each level, start and loop alike, is seen and loses it.
+// Needs the enemies' detection: a body in a view cone raises the alarm.
+TEST_F(ScenarioTest, DISABLED_EveryLevelIsLostByACarelessShot) {
+  StartProcess();
+  std::vector<std::string> levels = StartLevels();
+  for (const std::string& loop : LoopLevels()) levels.push_back(loop);
+  for (size_t i = 0; i < levels.size(); ++i) {
+    SCOPED_TRACE(levels[i]);
+    GoToLevel(int(i));
+    ClearTrace();
+    StartBot(true);
+    ASSERT_TRUE(PlayUntil([&] { return Game().GameState() == GameState::Lose; }, 2 * kMinute));
+    EXPECT_FALSE(Events("alert").empty()) << "an enemy saw the body";
+    EXPECT_EQ(Game().MainCharacter()->KilledEnemiesOnLevel(), Plan(levels[i]).stationEnemies[0] + 1);
+  }
+}
+
+}  // namespace
+}  // namespace ScenarioTests
+
+namespace ScenarioTests {
+namespace {
+
+// The first level's hints show from the tap that starts it until its first
+// station is cleared.
+TEST_F(ScenarioTest, TheFirstLevelsHintsShowUntilItsFirstStationIsCleared) {
+  StartProcess();
+  auto* hints = Level()->gameObject()->GetComponentInChildren<Tarnwick::TutorialText>();
+  ASSERT_TRUE(hints);
+  auto* text = hints->gameObject()->GetComponentInChildren<Engine::UI::Text>();
+  ASSERT_TRUE(text);
+  Frames(1);
+  EXPECT_FLOAT_EQ(text->color().a, 0) << "hidden until the level starts";
+  const auto centre = Headless::ButtonCentre(Engine::World::Get().FindByPath("Canvas/TapToStart/Tap", false));
+  ASSERT_TRUE(centre);
+  Tap(centre->x, centre->y);
+  Frames(int(Tarnwick::TutorialText::kFadeTime * 60) + 1);
+  EXPECT_FLOAT_EQ(text->color().a, 1);
+  for (const auto& enemy : Level()->CurrentPresset()->Enemies()) enemy->Kill(true);
+  ASSERT_TRUE(RunUntil([&] { return Game().GameState() == GameState::MoveToNextPreset; }, 300));
+  Frames(int(Tarnwick::TutorialText::kFadeTime * 60) + 1);
+  EXPECT_FLOAT_EQ(text->color().a, 0);
+}
+
+}  // namespace
+}  // namespace ScenarioTests
