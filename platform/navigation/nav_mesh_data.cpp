@@ -2,6 +2,7 @@
 
 #include <recastnavigation/DetourAlloc.h>
 
+#include <cmath>
 
 #include "navigation/nav_detour.h"
 
@@ -15,6 +16,8 @@ constexpr int kMaxPathPolygons = 1024;
 constexpr int kMaxCorners = 256;
 // Polygons a single move may cross; moves are one frame long.
 constexpr int kMaxMovePolygons = 16;
+// How far past the search box a nearest point may lie: float noise.
+constexpr float kBoxTolerance = 1e-3f;
 
 }  // namespace
 
@@ -68,6 +71,12 @@ NavLocation NavMeshData::Nearest(Vector3 point, Vector3 extents, bool* over) con
                                                       &found.polygon, nearest, &isOver)))
     found.polygon = 0;
   if (found) found.position = ToVector(nearest);
+  // Detour takes every polygon whose bounds touch the box, so a large
+  // slanted triangle can give a point far outside it: that is not near.
+  const Vector3 offset = found.position - point;
+  if (found && (std::abs(offset.x) > extents.x + kBoxTolerance || std::abs(offset.y) > extents.y + kBoxTolerance ||
+                std::abs(offset.z) > extents.z + kBoxTolerance))
+    found = NavLocation{};
   if (over) *over = found && isOver;
   return found;
 }

@@ -55,6 +55,11 @@ void GameTest::WriteJson(const std::string& relative, const nlohmann::json& valu
   std::ofstream(content_ / relative) << value.dump(2);
 }
 
+void GameTest::UseTestLevel(const std::string& name, const std::string& asPrefab) const {
+  fs::copy_file(fs::path(TW_TEST_LEVELS) / (name + ".json"), content_ / (asPrefab + ".json"),
+                fs::copy_options::overwrite_existing);
+}
+
 void GameTest::PatchGameScene(const std::string& objectName, const std::string& type,
                               const std::function<void(nlohmann::json&)>& patch) const {
   nlohmann::json scene = ReadJson("scenes/Game.json");

@@ -26,6 +26,9 @@ class GameTest : public ::testing::Test {
   std::filesystem::path Content(const std::string& relative) const { return content_ / relative; }
   nlohmann::json ReadJson(const std::string& relative) const;
   void WriteJson(const std::string& relative, const nlohmann::json& value) const;
+  // A level of tests/game/test_levels, whose layout tests may rely on, copied
+  // into the content as the prefab `asPrefab` ("prefabs/levels/Station01").
+  void UseTestLevel(const std::string& name, const std::string& asPrefab) const;
   // The fields of the component `type` on the play scene's object `name`.
   void PatchGameScene(const std::string& objectName, const std::string& type,
                       const std::function<void(nlohmann::json& fields)>& patch) const;

@@ -9,6 +9,11 @@ namespace {
 const nlohmann::json kEnemyInstance = {{"prefab", "prefabs/enemies/Enemy"}, {"position", {0, 0, 8}}};
 }  // namespace
 
+void EnemyTest::SetUp() {
+  GameTest::SetUp();
+  UseTestLevel("TwoGuards", kFirstLevel);
+}
+
 void EnemyTest::StartPlaying() {
   StartProcess();
   Tap(270, 480);
@@ -16,7 +21,7 @@ void EnemyTest::StartPlaying() {
 }
 
 void EnemyTest::ArmSecondStation() {
-  const std::string file = "prefabs/levels/Station01.json";
+  const std::string file = std::string(kFirstLevel) + ".json";
   nlohmann::json level = ReadJson(file);
   for (nlohmann::json& child : level["root"]["children"]) {
     if (child.value("id", "") != "st1") continue;

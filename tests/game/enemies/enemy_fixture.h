@@ -1,8 +1,9 @@
 #pragma once
-// The play scene with the game's own enemies: the first station of the
-// first level holds two of them (content/prefabs/enemies/Enemy). Tests may
-// arm the next station too, or play a car level instead, before the process
-// starts.
+// The play scene with the game's own enemies: the first level is the test
+// level TwoGuards (tests/game/test_levels), whose first station holds two of
+// them (content/prefabs/enemies/Enemy) and whose next station is empty.
+// Tests may arm the next station too, or play a car level instead, before
+// the process starts.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ class EnemyTest : public GameTests::GameTest {
   static constexpr const char* kSpine = "Model/Armature/Hips/Spine";
   static constexpr const char* kFaces = "Model/Armature/Hips/Spine/Head/Faces";
 
+  static constexpr const char* kFirstLevel = "prefabs/levels/Station01";
+
+  void SetUp() override;
   // Boots the game and taps the start page: the first station is played.
   void StartPlaying();
   // The next station of the first level gets one enemy of its own.

@@ -53,7 +53,7 @@ class EnemyPatrolTest : public EnemyTest {
       if (component["type"] == "Enemy") component["type"] = "AlarmRunner";
     WriteJson("prefabs/enemies/Enemy.json", prefab);
     // The level's overrides name the component by its type.
-    const std::string file = "prefabs/levels/Station01.json";
+    const std::string file = std::string(kFirstLevel) + ".json";
     nlohmann::json level = ReadJson(file);
     for (nlohmann::json& station : level["root"]["children"]) {
       if (!station.contains("children")) continue;
@@ -72,7 +72,7 @@ class EnemyPatrolTest : public EnemyTest {
                   const nlohmann::json& waypoints = {{{"name", "A"}, {"position", {-3, 0, 3}}},
                                                      {{"name", "B"}, {"position", {0, 0, 3}}},
                                                      {{"name", "C"}, {"position", {3, 0, 3}}}}) {
-    const std::string file = "prefabs/levels/Station01.json";
+    const std::string file = std::string(kFirstLevel) + ".json";
     nlohmann::json level = ReadJson(file);
     for (nlohmann::json& station : level["root"]["children"]) {
       if (station.value("id", "") != "st0") continue;

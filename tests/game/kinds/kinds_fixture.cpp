@@ -16,6 +16,7 @@ const std::map<std::string, std::string> kBones = {{"Hips", "Model/Armature/Hips
 
 void KindsTest::SetUp() {
   GameTest::SetUp();
+  UseTestLevel("EnemyKinds", kLevel);
   PatchGameScene("LevelManager", "LevelManager", [](nlohmann::json& fields) {
     fields["_isUseDebugLevel"] = true;
     fields["_debugLevel"] = kLevel;

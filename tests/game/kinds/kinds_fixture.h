@@ -1,9 +1,9 @@
 #pragma once
-// The play scene on Station03, the level that holds every kind of enemy
-// (content/prefabs/levels/Station03): its first station has a simple, an
-// armoured and a button enemy, its second two radio enemies on channel 1,
-// and each has the alarm button prefab. Tests may lay out other enemies on
-// its stations before the process starts.
+// The play scene on a level that holds every kind of enemy
+// (tests/game/test_levels/EnemyKinds.json, played as the debug level): its first
+// station has a simple, an armoured and a button enemy, its second two radio
+// enemies on channel 1, and each has the alarm button prefab. Tests may lay
+// out other enemies on its stations before the process starts.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -17,7 +17,7 @@ namespace KindsTests {
 
 class KindsTest : public GameTests::GameTest {
  protected:
-  static constexpr const char* kLevel = "prefabs/levels/Station03";
+  static constexpr const char* kLevel = "prefabs/levels/EnemyKinds";
 
   // An enemy placed on a station: a kind's prefab with field overrides of its kind component.
   struct Placed {

@@ -1,4 +1,4 @@
-// The simple, armoured and button enemies of Station03's first station,
+// The simple, armoured and button enemies of the kinds level's first station,
 // and the alarm button: how each reacts to an alert and to hits.
 #include "enemies/armored_enemy.h"
 #include "enemies/enemy_base.h"

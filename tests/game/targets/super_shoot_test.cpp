@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "levels/level.h"
 #include "targets_fixture.h"
 #include "weapons/super_shoot.h"
 
@@ -14,7 +15,7 @@ using Core::PrefsContainer;
 using Tarnwick::GameState;
 using Tarnwick::SuperShoot;
 
-constexpr float kTestChargeTime = 5;
+constexpr float kTestChargeTime = 12;  // longer than the run to the next station
 
 class SuperShootTest : public TargetsTest {
  protected:
@@ -91,6 +92,12 @@ TEST_F(SuperShootTest, DuringTheRechargeAPressWaitsForNinetyNinePercent) {
   Press();
   ASSERT_EQ(started, 1);
   EXPECT_FALSE(Particle()->isEmitting());
+  // The shot clears the station; the next presses are made at the next one.
+  auto* stations = static_cast<Tarnwick::Level*>(Game().LevelManager()->CurrentLevel().LevelBase());
+  ASSERT_TRUE(RunUntil([&] {
+    return stations->CurrentPressetIndex() == 1 && Game().GameState() == GameState::Gameplay &&
+           !Game().MainCharacter()->IsMovement();
+  }, 1000));
 
   RechargeUntil(0.98f);
   ASSERT_LT(Button().PercentCharging(), SuperShoot::kChargedPercent);
@@ -146,12 +153,20 @@ TEST_F(SuperShootTest, OnItsTutorialLevelTheHintGoesWithTheFirstSuperShotAndCome
   EXPECT_EQ(started, 1);
   EXPECT_FALSE(Finger()->activeSelf());
   EXPECT_EQ(PrefsContainer::SuperShootCount(), 0);
-  RechargeUntil(1);
   Frames(1);
   EXPECT_EQ(Counter(), "");
   EXPECT_FLOAT_EQ(Fill()->fillAmount(), 0) << "nothing in stock";
 
+  // The shot clears the station; the next station of the level gives its own charge.
+  auto* stations = static_cast<Tarnwick::Level*>(Game().LevelManager()->CurrentLevel().LevelBase());
+  ASSERT_TRUE(RunUntil([&] { return stations->CurrentPressetIndex() == 1 && Game().GameState() == GameState::Gameplay; },
+                       1000));
+  Frames(1);
+  EXPECT_TRUE(Finger()->activeSelf());
+  EXPECT_EQ(Counter(), "1");
+
   // A retry gives the tutorial's charge again, and the button shows it.
+  RechargeUntil(1);
   Game().RestartLevel();
   Tap(270, 480);
   EXPECT_TRUE(Finger()->activeSelf());

@@ -64,14 +64,18 @@ class WeaponPlayTest : public GameTests::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     Engine::Types::Register<RagdollEnemy>();
+    UseTestLevel("TwoGuards", kFirstLevel);
     ArmFirstStation();
   }
 
-  // The first level's first station gets two ragdoll enemies, left and right
-  // of the character's line of sight, and a wall behind them.
+  static constexpr const char* kFirstLevel = "prefabs/levels/Station01";
+
+  // The first level's first station (the test level TwoGuards) gets two
+  // ragdoll enemies, left and right of the character's line of sight, and a
+  // wall behind them.
   void ArmFirstStation() {
     WriteJson("prefabs/tests/Ragdoll.json", {{"root", RagdollPrefab()}});
-    nlohmann::json level = ReadJson("prefabs/levels/Station01.json");
+    nlohmann::json level = ReadJson(std::string(kFirstLevel) + ".json");
     for (nlohmann::json& child : level["root"]["children"]) {
       if (child.value("id", "") != "st0") continue;
       auto enemy = [](const char* id, const char* name, Vector3 at) {
@@ -88,7 +92,7 @@ class WeaponPlayTest : public GameTests::GameTest {
       for (nlohmann::json& component : child["components"])
         if (component["type"] == "LevelPreset") component["fields"]["_enemies"] = {"#left", "#right"};
     }
-    WriteJson("prefabs/levels/Station01.json", level);
+    WriteJson(std::string(kFirstLevel) + ".json", level);
   }
 
   // The play scene up to the first station in Gameplay, with the deaths of its enemies counted.

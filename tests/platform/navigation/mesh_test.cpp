@@ -191,3 +191,22 @@ TEST_F(NavigationTest, QueriesSeeAMeshOnlyWhileItIsPlaced) {
   first.Remove();
   EXPECT_FALSE(SamplePosition({30, 0, 0}, 0.5f, hit));
 }
+
+// A floor turned by 45 degrees: its polygons' bounds reach far past its
+// edges, where a point must not count as near the mesh. A level built while
+// the old one is still placed once put enemies metres away this way.
+TEST_F(NavigationTest, NearestPointsStayInsideTheSearchBox) {
+  Level diamond;
+  diamond.geometry.AddBox(Engine::Matrix4x4::TRS({0, 0, 0}, Engine::Quaternion::Euler(0, 45, 0), {1, 1, 1}),
+                          {0, -0.25f, 0}, {10, 0.5f, 10});
+  Place(diamond);
+  const Vector3 offTheCorner{5, 0, 5};  // about 2 m past the nearest edge
+  const Vector3 extents{0.6f, 1.8f, 0.6f};
+  EXPECT_FALSE(Engine::NavMesh::Locate(offTheCorner, extents));
+  EXPECT_TRUE(Engine::NavMesh::Locate({3.3f, 0, 3.3f}, extents)) << "just inside the edge";
+
+  Engine::NavMeshAgent* agent = SpawnAgent(offTheCorner);
+  Frames(2);
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_EQ(agent->transform()->position(), offTheCorner) << "an agent with no mesh near it stays where it was put";
+}
