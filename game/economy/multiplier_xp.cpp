@@ -10,7 +10,12 @@ void MultiplierXp::Enable(int xp) {
 }
 
 void MultiplierXp::SelectMultiplier() {
-  if (_animation) _animation->Pause();
+  if (!_animation) return;
+  _animation->Pause();
+  // The needle may have moved into another sector since this frame's read:
+  // the player gets the sector it is seen to stop on.
+  ReadNeedle();
+  ShowXp();
 }
 
 int MultiplierXp::MultipliedXp() const { return static_cast<int>(_lastMuiltiplier * float(_xp)); }
@@ -26,10 +31,14 @@ void MultiplierXp::OnEnable() {
 }
 
 void MultiplierXp::Update() {
-  if (_animation)
-    if (const MultiplierContainer* sector = SectorAt(_animation->transform()->localEulerAngles().z))
-      _lastMuiltiplier = sector->MultiplyValue;
+  ReadNeedle();
   ShowXp();
+}
+
+void MultiplierXp::ReadNeedle() {
+  if (!_animation) return;
+  if (const MultiplierContainer* sector = SectorAt(_animation->transform()->localEulerAngles().z))
+    _lastMuiltiplier = sector->MultiplyValue;
 }
 
 void MultiplierXp::ShowXp() {

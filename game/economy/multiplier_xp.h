@@ -55,6 +55,8 @@ class MultiplierXp : public Engine::Behaviour {
   void Update() override;
 
  private:
+  // The sector under the needle becomes the multiplier; outside every sector the last one holds.
+  void ReadNeedle();
   void ShowXp();
 
   Engine::Ref<NeedleSwing> _animation;

@@ -321,6 +321,18 @@ TEST_F(DialTest, ASelectedMultiplierStaysWhereTheNeedleStopped) {
   EXPECT_EQ(dial->LastMuiltiplier(), 1.5f);
 }
 
+// The swing moves the needle after the dial has read it in a frame; a press
+// in the next frame must pay the sector the needle is seen to stop on.
+TEST_F(DialTest, TheSelectionPaysTheSectorTheNeedleStopsOnNotTheOneReadBefore) {
+  dial->Enable(10);
+  ASSERT_TRUE(RunUntil([this] { return dial->LastMuiltiplier() == 3.0f; }, 200));
+  SetNeedle(150);  // moved on into the 5 sector since the read
+  dial->SelectMultiplier();
+  EXPECT_EQ(dial->LastMuiltiplier(), 5.0f);
+  EXPECT_EQ(dial->MultipliedXp(), 50);
+  EXPECT_EQ(text->text(), "得\n50");
+}
+
 TEST_F(RanksTest, TheShippedDialHasAMultiplierUnderEveryPositionOfItsSwing) {
   StartProcess();
   Engine::GameObject* root = Spawn("ShippedDial", ReadJson("prefabs/ui/MultiplierDial.json")["root"]);
