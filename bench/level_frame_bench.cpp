@@ -24,10 +24,6 @@
 #include "levels/level.h"
 #include "levels/level_manager.h"
 #include "levels/level_preset.h"
-#include "settings/initializer.h"
-#include "settings/settings.h"
-#include "tween/tween.h"
-#include "ui/event_system.h"
 
 namespace {
 
@@ -133,17 +129,6 @@ bool RunUntilState(Tarnwick::GameState state, int maxFrames) {
   return false;
 }
 
-// What a new process would not inherit from the old one.
-void EndProcess() {
-  Engine::World::Get().Reset();
-  Tween::KillAll();
-  Engine::Input::Reset();
-  Engine::UI::EventSystem::current().Reset();
-  Core::Initializer::SetIsInitialized(false);
-  Core::Settings::Clear();
-  Engine::Content::ClearCache();
-}
-
 void BM_LevelFrame(benchmark::State& state) {
   const int enemies = int(state.range(0));
   fs::path root = fs::temp_directory_path() / ("tw-frame-bench-" + std::to_string(::getpid()));
@@ -164,7 +149,7 @@ void BM_LevelFrame(benchmark::State& state) {
   Engine::World::Get().ActivateScene(scene);
   if (!RunUntilState(Tarnwick::GameState::TapToPlay, 600)) {
     state.SkipWithError("no start page");
-    EndProcess();
+    App::Stop();
     return;
   }
   Engine::Input::PointerDown({270, 480});
@@ -184,7 +169,7 @@ void BM_LevelFrame(benchmark::State& state) {
   }
   state.counters["allocs/frame"] = double(Bench::allocations.load() - allocationsBefore) / double(frames);
   state.counters["enemies"] = enemies;
-  EndProcess();
+  App::Stop();
   if (!getenv("TW_BENCH_LOG")) fs::remove_all(root);
 }
 BENCHMARK(BM_LevelFrame)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(600);

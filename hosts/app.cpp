@@ -7,6 +7,11 @@
 #include "physics/physics.h"
 #include "cheat/cheat_manager.h"
 #include "engine/content.h"
+#include "engine/world.h"
+#include "input/input.h"
+#include "settings/initializer.h"
+#include "settings/settings.h"
+#include "ui/event_system.h"
 #include "game_types.h"
 #include "render/render.h"
 #include "sdk/analytics.h"
@@ -71,6 +76,16 @@ std::vector<std::string> Start(const Setup& setup) {
   Engine::Analytics::SetDataDir(dataDir);
   Engine::Analytics::Initialize();
   return problems;
+}
+
+void Stop() {
+  Engine::World::Get().Reset();
+  Tween::KillAll();
+  Engine::Input::Reset();
+  Engine::UI::EventSystem::current().Reset();
+  Core::Initializer::SetIsInitialized(false);
+  Core::Settings::Clear();
+  Engine::Content::ClearCache();
 }
 
 std::filesystem::path DefaultContent() {

@@ -25,6 +25,11 @@ void InstallServices();
 // Returns the problems that stop the game from starting (each one line).
 std::vector<std::string> Start(const Setup& setup);
 
+// Ends the started game as the end of the process would: the world, tweens,
+// input, interface events, the start-up flag, the settings and the content
+// cache go, so that tests and benchmarks can Start again in one process.
+void Stop();
+
 // The content folder when none is given: ./content, else the one installed
 // beside the program's source tree.
 std::filesystem::path DefaultContent();

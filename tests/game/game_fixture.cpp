@@ -14,10 +14,6 @@
 #include "game_types.h"
 #include "input/input.h"
 #include "prefs/prefs.h"
-#include "settings/initializer.h"
-#include "settings/settings.h"
-#include "tween/tween.h"
-#include "ui/event_system.h"
 
 namespace GameTests {
 
@@ -101,13 +97,7 @@ void GameTest::StartProcess() {
 
 // What a new process would not inherit from the old one.
 void GameTest::EndProcess() {
-  Engine::World::Get().Reset();
-  Tween::KillAll();
-  Engine::Input::Reset();
-  Engine::UI::EventSystem::current().Reset();
-  Core::Initializer::SetIsInitialized(false);
-  Core::Settings::Clear();
-  Engine::Content::ClearCache();
+  App::Stop();
   Engine::Trace::SetListener({});
 }
 
