@@ -1,5 +1,6 @@
 #include "headless/runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -26,29 +27,6 @@ using nlohmann::json;
 
 namespace {
 
-// Writes trace lines and keeps them for the script's conditions.
-class TraceRecorder {
- public:
-  explicit TraceRecorder(const std::filesystem::path& file) {
-    if (!file.empty()) out_.open(file, std::ios::trunc);
-  }
-  bool ok() const { return !out_.is_open() || out_.good(); }
-  void Record(std::string_view event, const json& fields) {
-    json line = {{"frame", Engine::Time::frameCount}, {"time", Engine::Time::time}, {"event", event}};
-    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
-    if (out_.is_open()) out_ << line.dump() << '\n';
-    history_.push_back(std::move(line));
-  }
-  const std::vector<json>& history() const { return history_; }
-  void Flush() {
-    if (out_.is_open()) out_.flush();
-  }
-
- private:
-  std::ofstream out_;
-  std::vector<json> history_;
-};
-
 std::string FieldText(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
 
 // "FIELD=VALUE" words match events whose field reads as VALUE.
@@ -63,9 +41,79 @@ bool Matches(const json& line, const std::string& event, const std::vector<std::
   return true;
 }
 
+// What the script's conditions read of the trace: a count for each event
+// pattern they name and the last game state. Nothing else of the trace is
+// kept, so a long run holds no more than a short one.
+class TraceTallies {
+ public:
+  explicit TraceTallies(const std::vector<Command>& commands) {
+    for (const Command& c : commands) {
+      if (c.condition.kind != "seen" && c.condition.kind != "count") continue;
+      Pattern pattern = PatternOf(c.condition);
+      if (!Find(pattern)) tallies_.push_back({std::move(pattern), 0});
+    }
+  }
+  void Record(const json& line) {
+    for (Tally& tally : tallies_) tally.count += Matches(line, tally.pattern.event, tally.pattern.filters);
+    if (line["event"] == "state" && line.contains("value")) state_ = FieldText(line["value"]);
+  }
+  // The matching events so far of a "seen" or "count" condition.
+  int Count(const Condition& condition) const {
+    const Tally* tally = Find(PatternOf(condition));
+    return tally ? tally->count : 0;
+  }
+  const std::string& State() const { return state_; }
+
+ private:
+  struct Pattern {
+    std::string event;
+    std::vector<std::string> filters;
+    bool operator==(const Pattern&) const = default;
+  };
+  struct Tally {
+    Pattern pattern;
+    int count;
+  };
+  static Pattern PatternOf(const Condition& c) {
+    const auto& a = c.args;
+    const size_t first = std::min(a.size(), size_t(c.kind == "count" ? 3 : 1));
+    return {a.empty() ? "" : a[0], std::vector<std::string>(a.begin() + long(first), a.end())};
+  }
+  const Tally* Find(const Pattern& pattern) const {
+    for (const Tally& tally : tallies_)
+      if (tally.pattern == pattern) return &tally;
+    return nullptr;
+  }
+
+  std::vector<Tally> tallies_;  // one per pattern of the script: a handful
+  std::string state_;
+};
+
+// Writes trace lines and hands each to the tallies.
+class TraceRecorder {
+ public:
+  TraceRecorder(const std::filesystem::path& file, TraceTallies& tallies) : tallies_(tallies) {
+    if (!file.empty()) out_.open(file, std::ios::trunc);
+  }
+  bool ok() const { return !out_.is_open() || out_.good(); }
+  void Record(std::string_view event, const json& fields) {
+    json line = {{"frame", Engine::Time::frameCount}, {"time", Engine::Time::time}, {"event", event}};
+    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    if (out_.is_open()) out_ << line.dump() << '\n';
+    tallies_.Record(line);
+  }
+  void Flush() {
+    if (out_.is_open()) out_.flush();
+  }
+
+ private:
+  std::ofstream out_;
+  TraceTallies& tallies_;
+};
+
 class ScriptExecutor {
  public:
-  ScriptExecutor(std::vector<Command> commands, const TraceRecorder& trace)
+  ScriptExecutor(std::vector<Command> commands, const TraceTallies& trace)
       : commands_(std::move(commands)), trace_(trace) {}
 
   bool done() const { return next_ >= commands_.size() && !action_; }
@@ -200,7 +248,7 @@ class ScriptExecutor {
       return now == a[0];
     }
     if (c.kind == "state") {
-      std::string now = LastField("state", "value");
+      const std::string& now = trace_.State();
       detail = "the state is \"" + now + "\"";
       return now == a[0];
     }
@@ -221,9 +269,7 @@ class ScriptExecutor {
       detail = "the frame is " + std::to_string(Engine::Time::frameCount);
       return Compare(Engine::Time::frameCount, op, std::stoi(a[1]));
     }
-    std::vector<std::string> filters(a.begin() + (c.kind == "count" ? 3 : 1), a.end());
-    int n = 0;
-    for (const auto& line : trace_.history()) n += Matches(line, a[0], filters);
+    const int n = trace_.Count(c);
     detail = std::to_string(n) + " matching \"" + a[0] + "\" events";
     if (c.kind == "seen") return n > 0;
     ParseCompareOp(a[1], op);
@@ -250,15 +296,8 @@ class ScriptExecutor {
     return false;
   }
 
-  std::string LastField(const std::string& event, const std::string& field) const {
-    const auto& h = trace_.history();
-    for (auto it = h.rbegin(); it != h.rend(); ++it)
-      if ((*it)["event"] == event && it->contains(field)) return FieldText((*it)[field]);
-    return "";
-  }
-
   std::vector<Command> commands_;
-  const TraceRecorder& trace_;
+  const TraceTallies& trace_;
   size_t next_ = 0;
   std::optional<Action> action_;
   std::string failure_;
@@ -297,7 +336,8 @@ int Run(const RunOptions& options) {
     if (!errors.empty()) return 2;
   }
 
-  TraceRecorder trace(options.trace);
+  TraceTallies tallies(commands);
+  TraceRecorder trace(options.trace, tallies);
   if (!trace.ok()) {
     std::cerr << options.trace.generic_string() << ": cannot write the trace\n";
     return 2;
@@ -333,7 +373,7 @@ int Run(const RunOptions& options) {
   world.ActivateScene(scene);
   Engine::Trace::Emit("scene", {{"name", scenes.front()}, {"result", "Success"}});
 
-  ScriptExecutor script(std::move(commands), trace);
+  ScriptExecutor script(std::move(commands), tallies);
   std::optional<Autoplay> bot;
   if (options.autoplay || options.autoplayBad) bot.emplace(options.autoplayBad, std::cout);
   // With --frames the run lasts that long; otherwise until the script or the

@@ -81,6 +81,26 @@ expect seen scene name=Game result=Success
   }
 }
 
+// Counts are kept per pattern of the script from the first trace line on,
+// each with its own filters; the state is the last one entered.
+TEST_F(RunnerTest, CountsAndTheStateFollowTheTraceFromItsStart) {
+  auto r = Tarnwick(Run("--script " + Script(R"(
+wait-until state TapToPlay within 120
+expect state TapToPlay
+expect count state == 2
+expect count state == 1 value=TapToPlay
+expect count state == 1 value=TapToPlay
+expect count scene == 1 name=Game
+expect count scene == 0 name=Nowhere
+expect seen scene name=Init
+)")));
+  EXPECT_EQ(r.status, 0) << r.out;
+  r = Tarnwick(Run("--script " + Script("wait-until state TapToPlay within 120\nexpect count scene >= 2 name=Game\n")));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("expect count scene >= 2 name=Game failed: 1 matching \"scene\" events"), std::string::npos)
+      << r.out;
+}
+
 TEST_F(RunnerTest, AFailedExpectationExitsOneWithTheReason) {
   auto r = Tarnwick(Run("--script " + Script("wait 1\nexpect scene Nowhere\n")));
   EXPECT_EQ(r.status, 1);
