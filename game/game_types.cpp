@@ -15,6 +15,7 @@
 #include "player/player_input_types.h"
 #include "tutorial/tutorial_controller.h"
 #include "tutorial/tutorial_text.h"
+#include "vehicles/finish_car.h"
 #include "vehicles/level_with_car.h"
 
 namespace Tarnwick {
@@ -32,6 +33,7 @@ void RegisterGameTypes() {
   Register<ZiplinePole>();
   Register<UpperPlatformHelper>();
   Register<LevelWithCar>();
+  Register<FinishCar>();
   Register<LevelThemesManager>();
   Register<LevelThemeData>();
   Register<LevelThemeObject>();

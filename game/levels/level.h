@@ -15,6 +15,7 @@
 #include "levels/level_info.h"
 #include "levels/level_preset.h"
 #include "navigation/nav_mesh_surface.h"
+#include "vehicles/finish_car.h"
 
 namespace Tarnwick {
 
@@ -29,6 +30,7 @@ class Level : public LevelBase {
     v("_levelInfo", _levelInfo);
     v("_navMeshSurface", _navMeshSurface);
     v("_levelPresets", _levelPresets);
+    v("_finishCar", _finishCar);
   }
 
   // Frees the character from a parent a car level may have given it, learns
@@ -64,6 +66,8 @@ class Level : public LevelBase {
   int CurrentPressetIndex() const { return _currentPresetIndex; }
   // Every enemy of the stations, in station order: the kills that win the level.
   const std::vector<Engine::Ref<Enemy>>& EnemiesOnLevel() const { return _enemiesOnLevel; }
+  // The car that waits at the finish; null on levels that end on foot.
+  Tarnwick::FinishCar* FinishCar() const { return _finishCar.get(); }
   const LevelInfo& Info() const { return _levelInfo; }
   Engine::NavMeshSurface* NavMeshSurface() const { return _navMeshSurface.get(); }
 
@@ -79,6 +83,7 @@ class Level : public LevelBase {
   std::unordered_map<uint64_t, Engine::Ref<Enemy>> _ragdollToEnemy;
   std::unordered_map<uint64_t, Engine::Ref<SurveillanceCamera>> _rigdbodyToSurveillanceCamera;
   std::vector<Engine::Ref<Enemy>> _enemiesOnLevel;
+  Engine::Ref<Tarnwick::FinishCar> _finishCar;
   int _currentPresetIndex = 0;
   bool _isPressetStarted = false;  // the end-of-frame start has run
 };

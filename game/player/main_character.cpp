@@ -87,13 +87,25 @@ void MainCharacter::MoveToNextPreset(const std::vector<Engine::Vector3>& path, b
   else if (!isZipline && _hands)
     _hands->RunAnimation();
 
+  const float duration = length / kMovementSpeed;
+  OpenFinishCarBeforeArrival(duration);
   Engine::Transform* self = transform();
   _movementSequence.Append(Tween::Path([self] { return self->position(); },
                                        [self](Engine::Vector3 p) { self->SetPosition(p); }, path,
-                                       length / kMovementSpeed)
+                                       duration)
                                .SetEase(Tween::Ease::Linear)
                                .OnUpdate([this] { RotateAlongPath(); }));
   _movementSequence.AppendCallback([this] { CompleteMovementToPresset(); });
+}
+
+void MainCharacter::OpenFinishCarBeforeArrival(float duration) {
+  Level* level = CurrentStationLevel();
+  if (!level || _killedEnemiesOnLevel < int(level->EnemiesOnLevel().size())) return;  // not the run to the finish
+  Engine::Ref<Level> finishing(level);
+  _finishCarDoor.Kill();
+  _finishCarDoor = Tween::DelayedCall(std::max(duration - kFinishCarDoorLead, 0.0f), [finishing] {
+                     if (finishing && finishing->FinishCar()) finishing->FinishCar()->StartFinishAnimation();
+                   }).SetTarget(this);
 }
 
 void MainCharacter::AppendJump(Tween::Sequence& sequence, Engine::Vector3 to) {

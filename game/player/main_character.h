@@ -48,6 +48,8 @@ class MainCharacter : public Engine::Behaviour {
   static constexpr float kZoomFieldOfView = 25;
   static constexpr float kTimeScaleRampDuration = 0.35f;
   static constexpr float kSlowMotionHoldDuration = 0.8f;
+  // How long before the end of the run to the finish the finish car opens its door.
+  static constexpr float kFinishCarDoorLead = 0.3f;
 
   // Once, when the game starts: the weapon, the camera's field of view, the hands, the skins.
   void Init();
@@ -101,6 +103,9 @@ class MainCharacter : public Engine::Behaviour {
   // Kills of the level's enemies reach KilledEnemy while the game is played.
   void CountKillsOf(Level* level);
   void AppendJump(Tween::Sequence& sequence, Engine::Vector3 to);
+  // On the run to the finish (every enemy of the level dead), the level's
+  // finish car opens its door a moment before the run of `duration` ends.
+  void OpenFinishCarBeforeArrival(float duration);
   void RotateAlongPath();
   void CompleteMovementToPresset();
   // Sets the time scale from `from` to `to` over the ramp, as a step of a real-time sequence.
@@ -122,6 +127,7 @@ class MainCharacter : public Engine::Behaviour {
   int _killedEnemiesOnPresset = 0;
   Tween::Sequence _slowMotion;
   Tween::Sequence _movementSequence;
+  Tween::Handle _finishCarDoor;
   bool _isMovement = false;
   int _xpForLevel = 0;
   float _xpMultiplier = 1;

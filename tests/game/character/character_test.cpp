@@ -8,6 +8,7 @@
 #include "extensions/extensions.h"
 #include "game_fixture.h"
 #include "levels/level.h"
+#include "prefs/prefs_key.h"
 
 namespace {
 
@@ -233,6 +234,38 @@ TEST_F(CharacterTest, RestartDuringTheCloseUpUnlocksTheWeaponAndRestoresTime) {
   Frames(120);
   EXPECT_EQ(Game().GameState(), GameState::TapToPlay) << "the dead close-up moves nothing on";
   EXPECT_EQ(Character().KilledEnemiesOnLevel(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The run to the finish of a level with a finish car: the tailgate starts
+// to drop 0.3 s before the path part of the run ends, in scaled time.
+TEST_F(CharacterTest, TheFinishCarOpensItsDoorJustBeforeTheRunToTheFinishEnds) {
+  StartProcess();
+  Core::PrefsContainer::SetLevel(3);  // a level whose finish has a car
+  Game().RestartLevel();
+  Tap(270, 480);
+  ASSERT_EQ(Game().GameState(), GameState::Gameplay);
+  Tarnwick::FinishCar* car = Level()->FinishCar();
+  ASSERT_TRUE(car);
+  Engine::Transform* door = car->transform()->Find("Tailgate");
+  ASSERT_TRUE(door);
+  const Engine::Quaternion closed = door->localRotation();
+
+  while (Level()->CurrentPressetIndex() + 2 < int(Level()->LevelPresets().size())) {
+    ClearStation();
+    RunToStation();
+  }
+  ClearStation();  // the last fight: the run that follows goes to the finish
+  const std::vector<Engine::Vector3> path = Station()->PathToPresset();
+  const float opensAfter = PathLength(path) / kSpeed - Tarnwick::MainCharacter::kFinishCarDoorLead;
+  int frames = 0;
+  ASSERT_TRUE(RunUntil([&] { return ++frames, Degrees(door->localRotation(), closed) > 0.01f; }, 600));
+  EXPECT_NEAR(frames / 60.0f, opensAfter, 2.5f / 60);
+  Frames(int(Tarnwick::FinishCar::kDoorOpenDuration * 60) + 2);
+  EXPECT_LT(Degrees(door->localRotation(), Engine::Quaternion::Euler(-90, 0, 0)), 0.5f) << "dropped open";
 }
 
 }  // namespace
