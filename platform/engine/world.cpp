@@ -41,6 +41,7 @@ GameObject* World::NewObject(std::string name, Transform* parent, int scene, boo
   if (parent) {
     go->transform_->parent_ = parent;
     parent->children_.push_back(go->transform_);
+    go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
   }
   return go;
 }
@@ -78,10 +79,12 @@ GameObject* World::CopyTree(const GameObject* src, Transform* parent, int scene,
   go->tag_ = src->tag_;
   go->layer_ = src->layer_;
   go->activeSelf_ = src->activeSelf_;
+  go->RefreshActiveInHierarchy();
   const Transform* st = src->transform_;
   go->transform_->localPosition_ = st->localPosition_;
   go->transform_->localRotation_ = st->localRotation_;
   go->transform_->localScale_ = st->localScale_;
+  go->transform_->Invalidate();
   map.remap[src] = go;
   map.remap[st] = go->transform_;
   for (const auto& comp : src->components_) {
