@@ -49,31 +49,58 @@ const TypeInfo& Transform::type() const {
   return info;
 }
 
+void Transform::InvalidateSubtree() {
+  worldStale_ = true;
+  // A stale child has stale children already: Invalidate stops there.
+  for (Transform* child : children_) child->Invalidate();
+}
+
+void Transform::RefreshWorld() const {
+  if (!worldStale_) return;
+  const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  if (parent_) {
+    parent_->RefreshWorld();
+    localToWorld_ = parent_->localToWorld_ * local;
+    worldPosition_ = parent_->localToWorld_.MultiplyPoint3x4(localPosition_);
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    lossyScale_ = Vector3::Scale(localScale_, parent_->lossyScale_);
+  } else {
+    localToWorld_ = local;
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    lossyScale_ = localScale_;
+  }
+  worldStale_ = false;
+}
+
 Vector3 Transform::position() const {
-  return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+  RefreshWorld();
+  return worldPosition_;
 }
 
 void Transform::SetPosition(Vector3 p) {
   localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
+  Invalidate();
 }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  RefreshWorld();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion q) {
   localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
+  Invalidate();
 }
 
 Vector3 Transform::lossyScale() const {
-  Vector3 s = localScale_;
-  for (const Transform* p = parent_; p; p = p->parent_) s = Vector3::Scale(s, p->localScale_);
-  return s;
+  RefreshWorld();
+  return lossyScale_;
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  RefreshWorld();
+  return localToWorld_;
 }
 
 void Transform::Translate(Vector3 delta, Space space) {
@@ -83,7 +110,7 @@ void Transform::Translate(Vector3 delta, Space space) {
 void Transform::Rotate(Vector3 eulers, Space space) {
   Quaternion r = Quaternion::Euler(eulers);
   if (space == Space::Self)
-    localRotation_ = (localRotation_ * r).normalized();
+    SetLocalRotation(localRotation_ * r);
   else
     SetRotation(r * rotation());
 }
@@ -108,6 +135,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   bool wasActive = go->activeInHierarchy();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  Invalidate();
+  go->RefreshActiveInHierarchy();
   if (parent_) {
     parent_->children_.push_back(this);
     // A child lives in its parent's scene.
@@ -125,7 +154,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetRotation(worldRot);
     Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
     auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
-    localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
   }
   World::Get().OnActiveChanged(go, wasActive);
 }
@@ -188,16 +217,20 @@ const TypeInfo& GameObject::type() const {
   return info;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->gameObject()->activeSelf_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const Transform* parent = transform_->parent();
+  const bool now = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy_);
+  // The objects below depend on this one's flag alone: unchanged, they stand.
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (Transform* child : transform_->children()) child->gameObject()->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
-  bool was = activeInHierarchy();
+  bool was = activeInHierarchy_;
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   World::Get().OnActiveChanged(this, was);
 }
 

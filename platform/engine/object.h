@@ -163,17 +163,29 @@ class Transform final : public Component {
   Vector3 position() const;
   void SetPosition(Vector3 p);
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Invalidate();
+  }
   Quaternion rotation() const;
   void SetRotation(Quaternion q);
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    Invalidate();
+  }
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(Vector3 e) {
+    localRotation_ = Quaternion::Euler(e);
+    Invalidate();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Invalidate();
+  }
   Vector3 lossyScale() const;
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -214,11 +226,27 @@ class Transform final : public Component {
 
  private:
   friend class World;
+  // The world pose is kept once worked out, because every query, cone and
+  // body asks for it many times a frame. A change to a local pose or a
+  // parent marks the transform and everything below it stale; a stale
+  // transform works its pose out again from its parent's when next asked.
+  // So a fresh transform always has fresh parents.
+  void Invalidate() {
+    if (!worldStale_) InvalidateSubtree();
+  }
+  void InvalidateSubtree();
+  void RefreshWorld() const;
+
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable bool worldStale_ = true;
+  mutable Matrix4x4 localToWorld_;
+  mutable Vector3 worldPosition_;
+  mutable Quaternion worldRotation_;
+  mutable Vector3 lossyScale_;
 };
 
 class GameObject final : public Object {
@@ -233,7 +261,9 @@ class GameObject final : public Object {
   void SetLayer(int layer) { layer_ = layer; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Active itself and under active parents; kept up to date by SetActive
+  // and SetParent, because the frame loop asks it of every behaviour.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
   template <class V>
   void Reflect(V&) {}
@@ -282,11 +312,15 @@ class GameObject final : public Object {
   friend class Transform;
   GameObject() = default;
   Component* Attach(std::unique_ptr<Component> component);
+  // Works activeInHierarchy out again for this object and those below it,
+  // after its own flag or its parent changed.
+  void RefreshActiveInHierarchy();
 
   Transform* transform_ = nullptr;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool isTemplate_ = false;
   bool destroyQueued_ = false;
   bool staging_ = false;  // being built by a copy: no lifecycle yet

@@ -89,6 +89,12 @@ struct TypeInfo {
   void (*load)(Object& target, const Json& fields, LoadContext& ctx) = nullptr;
   void (*copy)(Object& dst, const Object& src, CopyContext& ctx) = nullptr;
   std::vector<std::string> (*fieldNames)() = nullptr;
+  // For behaviours: whether the class has a frame call of its own rather
+  // than Behaviour's empty one. The frame loop calls only those, so that
+  // thousands of idle parts cost nothing. True where the record cannot tell.
+  bool ownsUpdate = true;
+  bool ownsFixedUpdate = true;
+  bool ownsLateUpdate = true;
   bool IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base)
       if (t == &other) return true;
@@ -402,6 +408,12 @@ TypeInfo MakeTypeInfo(const char* name, const TypeInfo* base) {
   info.cppType = &typeid(T);
   info.base = base;
   info.isComponent = std::is_base_of_v<Component, T>;
+  using FrameCall = void (Behaviour::*)();
+  if constexpr (requires { &T::Update; }) info.ownsUpdate = !std::is_same_v<decltype(&T::Update), FrameCall>;
+  if constexpr (requires { &T::FixedUpdate; })
+    info.ownsFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), FrameCall>;
+  if constexpr (requires { &T::LateUpdate; })
+    info.ownsLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), FrameCall>;
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
     info.create = []() -> std::unique_ptr<Object> { return std::make_unique<T>(); };
   info.load = [](Object& target, const Json& fields, LoadContext& ctx) {

@@ -41,6 +41,7 @@ GameObject* World::NewObject(std::string name, Transform* parent, int scene, boo
   if (parent) {
     go->transform_->parent_ = parent;
     parent->children_.push_back(go->transform_);
+    go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
   }
   return go;
 }
@@ -63,7 +64,7 @@ Component* World::AddComponent(GameObject* object, std::unique_ptr<Component> co
   c->SetName(object->name());
   object->components_.push_back(std::move(component));
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
-    if (!object->isTemplate_) behaviours_.push_back(b);
+    if (!object->isTemplate_) Enlist(b);
     if (RunsLifecycle(object) && object->activeInHierarchy()) AwakeAndEnable(b);
   }
   return c;
@@ -78,10 +79,12 @@ GameObject* World::CopyTree(const GameObject* src, Transform* parent, int scene,
   go->tag_ = src->tag_;
   go->layer_ = src->layer_;
   go->activeSelf_ = src->activeSelf_;
+  go->RefreshActiveInHierarchy();
   const Transform* st = src->transform_;
   go->transform_->localPosition_ = st->localPosition_;
   go->transform_->localRotation_ = st->localRotation_;
   go->transform_->localScale_ = st->localScale_;
+  go->transform_->Invalidate();
   map.remap[src] = go;
   map.remap[st] = go->transform_;
   for (const auto& comp : src->components_) {
@@ -265,8 +268,8 @@ void World::RemoveFromLists(GameObject* object) {
   std::replace(objectsInOrder_.begin(), objectsInOrder_.end(), object, static_cast<GameObject*>(nullptr));
   for (auto& c : object->components_)
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-      std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-      std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
+      for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_, &pendingStart_})
+        std::replace(list->begin(), list->end(), b, static_cast<Behaviour*>(nullptr));
     }
   listsDirty_ = true;
 }
@@ -297,8 +300,8 @@ void World::DestroyComponentNow(Component* component) {
       Routines::StopAll(b);
       if (b->awoken_) b->OnDestroy();
     }
-    std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-    std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
+    for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_, &pendingStart_})
+      std::replace(list->begin(), list->end(), b, static_cast<Behaviour*>(nullptr));
     listsDirty_ = true;
   }
   std::erase_if(go->components_, [component](const auto& c) { return c.get() == component; });
@@ -389,11 +392,21 @@ void World::RunHooks(FramePhase phase) {
     if (hooks_[i].phase == phase) hooks_[i].fn();
 }
 
+void World::Enlist(Behaviour* b) {
+  const TypeInfo& type = b->type();
+  // A subclass without a record of its own reads its base's, which cannot
+  // speak for its overrides: it gets every call.
+  const bool ownRecord = type.cppType && *type.cppType == typeid(*b);
+  if (!ownRecord || type.ownsFixedUpdate) fixedUpdaters_.push_back(b);
+  if (!ownRecord || type.ownsUpdate) updaters_.push_back(b);
+  if (!ownRecord || type.ownsLateUpdate) lateUpdaters_.push_back(b);
+}
+
 template <class F>
-void World::ForEachRunning(F&& f) {
-  const size_t count = behaviours_.size();  // behaviours added now start next frame
+void World::ForEachRunning(const std::vector<Behaviour*>& list, F&& f) {
+  const size_t count = list.size();  // behaviours added now start next frame
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = list[i];
     if (b && b->started_ && b->enabled_ && b->gameObject()->activeInHierarchy()) f(b);
   }
 }
@@ -416,7 +429,7 @@ void World::FixedSteps() {
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
     Time::fixedTime += Time::fixedDeltaTime;
-    ForEachRunning([](Behaviour* b) { b->FixedUpdate(); });
+    ForEachRunning(fixedUpdaters_, [](Behaviour* b) { b->FixedUpdate(); });
     RunHooks(FramePhase::FixedStep);
     Time::inFixedTimeStep = false;
     Time::deltaTime = frameDelta;
@@ -436,7 +449,7 @@ void World::EndFrame() {
   std::erase_if(pendingDestroy_, [](const PendingDestroy& p) { return !p.target; });
   if (listsDirty_) {
     std::erase(objectsInOrder_, nullptr);
-    std::erase(behaviours_, nullptr);
+    for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) std::erase(*list, nullptr);
     listsDirty_ = false;
   }
   if (!endOfFrame_.empty()) {
@@ -458,10 +471,10 @@ void World::RunFrame(float unscaledDelta) {
   RunHooks(FramePhase::Input);
   FixedSteps();
   RunStarts();
-  ForEachRunning([](Behaviour* b) { b->Update(); });
+  ForEachRunning(updaters_, [](Behaviour* b) { b->Update(); });
   Routines::RunPhase(Routines::Phase::Normal);
   RunHooks(FramePhase::AfterRoutines);
-  ForEachRunning([](Behaviour* b) { b->LateUpdate(); });
+  ForEachRunning(lateUpdaters_, [](Behaviour* b) { b->LateUpdate(); });
   RunHooks(FramePhase::AfterLateUpdate);
   RunHooks(FramePhase::Draw);
   Routines::RunPhase(Routines::Phase::EndOfFrame);
@@ -475,7 +488,9 @@ void World::Reset() {
   Routines::Clear();
   objects_.clear();
   objectsInOrder_.clear();
-  behaviours_.clear();
+  fixedUpdaters_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
   pendingStart_.clear();
   pendingDestroy_.clear();
   endOfFrame_.clear();

@@ -154,12 +154,16 @@ class World {
   void RunStarts();
   void FixedSteps();
   void EndFrame();
+  // Files a new behaviour in the lists of the frame calls it has.
+  void Enlist(Behaviour* behaviour);
   template <class F>
-  void ForEachRunning(F&& f);
+  void ForEachRunning(const std::vector<Behaviour*>& list, F&& f);
 
   std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> objectsInOrder_;  // creation order; null where removed
-  std::vector<Behaviour*> behaviours_;       // creation order; null where removed
+  // Behaviours with a FixedUpdate, an Update, a LateUpdate of their own:
+  // creation order, null where removed.
+  std::vector<Behaviour*> fixedUpdaters_, updaters_, lateUpdaters_;
   std::vector<Behaviour*> pendingStart_;
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<std::function<void()>> endOfFrame_;

@@ -106,23 +106,47 @@ void WalkRay(const btDbvtNode* root, const btVector3& origin, const btVector3& i
   }
 }
 
-template <class Sink>
-struct OverlapCallback final : btBroadphaseAabbCallback {
-  OverlapCallback(PhysicsWorld& w, const btVector3& c, btScalar r, uint32_t m, bool t, Sink& s)
-      : world(w), centre(c), radius(r), mask(m), hitTriggers(t), sink(s) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    world.ForEachCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject), [this](Collider* c) {
-      if (world.Accepts(*c, mask, hitTriggers) && world.OverlapsCollider(*c, centre, radius)) sink(c);
-    });
-    return true;
+// The squared distance from a point to a box; zero inside it.
+btScalar DistanceSquared(const btDbvtVolume& box, const btVector3& p) {
+  btScalar d = 0;
+  for (int i = 0; i < 3; ++i) {
+    const btScalar below = box.Mins()[i] - p[i], above = p[i] - box.Maxs()[i];
+    const btScalar out = std::max({below, above, btScalar(0)});
+    d += out * out;
   }
-  PhysicsWorld& world;
-  btVector3 centre;
-  btScalar radius;
-  uint32_t mask;
-  bool hitTriggers;
-  Sink& sink;
-};
+  return d;
+}
+
+// Walks one of the broadphase's trees, calling `visit(object)` for each leaf
+// whose box comes within `radius` of `centre`. A shape lies inside its box,
+// so a leaf whose box stays farther off cannot touch the sphere; skipping it
+// here spares reading its colliders. Unlike Bullet's own box test this walk
+// allocates nothing.
+template <class Visit>
+void WalkSphere(const btDbvtNode* root, const btVector3& centre, btScalar radius, Visit&& visit) {
+  if (!root) return;
+  constexpr int kStack = 128;
+  const btDbvtNode* stack[kStack];
+  int depth = 0;
+  stack[depth++] = root;
+  const btScalar reach = radius * radius;
+  while (depth > 0) {
+    const btDbvtNode* node = stack[--depth];
+    if (DistanceSquared(node->volume, centre) > reach) continue;
+    if (node->isleaf()) {
+      visit(static_cast<const btCollisionObject*>(static_cast<const btBroadphaseProxy*>(node->data)->m_clientObject));
+      continue;
+    }
+    if (depth + 2 > kStack) {
+      // Deeper than any sane tree: finish this branch on its own.
+      WalkSphere(node->childs[1], centre, radius, visit);
+      stack[depth++] = node->childs[0];
+      continue;
+    }
+    stack[depth++] = node->childs[0];
+    stack[depth++] = node->childs[1];
+  }
+}
 
 }  // namespace
 
@@ -153,9 +177,13 @@ template <class Sink>
 void PhysicsWorld::Overlap(const btVector3& centre, btScalar radius, uint32_t mask, bool hitTriggers, Sink&& sink) {
   Flush();
   if (!core_) return;
-  OverlapCallback<Sink> callback(*this, centre, radius, mask, hitTriggers, sink);
-  btVector3 grow(radius, radius, radius);
-  dynamicsWorld()->getBroadphase()->aabbTest(centre - grow, centre + grow, callback);
+  auto visit = [&](const btCollisionObject* o) {
+    ForEachCollider(o, [&](Collider* c) {
+      if (Accepts(*c, mask, hitTriggers) && OverlapsCollider(*c, centre, radius)) sink(c);
+    });
+  };
+  auto* broadphase = static_cast<btDbvtBroadphase*>(dynamicsWorld()->getBroadphase());
+  for (const btDbvt& tree : broadphase->m_sets) WalkSphere(tree.m_root, centre, radius, visit);
 }
 
 bool PhysicsWorld::CastNearest(const CastQuery& q, RaycastHit& hit) {

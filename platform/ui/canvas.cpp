@@ -69,9 +69,10 @@ void Canvas::OnDisable() {
   std::erase_if(Live(), [this](const Ref<Canvas>& c) { return !c || c == this; });
 }
 
-std::vector<Canvas*> Canvas::RootCanvases() {
+const std::vector<Canvas*>& Canvas::RootCanvases() {
   std::erase_if(Live(), [](const Ref<Canvas>& c) { return !c; });  // gone without a goodbye (World::Reset)
-  std::vector<Canvas*> roots;
+  static std::vector<Canvas*> roots;
+  roots.clear();
   for (const Ref<Canvas>& c : Live())
     if (c->isRootCanvas()) roots.push_back(c.get());
   auto key = [](const Canvas* c) { return std::tuple(c->camera() == nullptr, c->sortingOrder_, c->instanceId()); };

@@ -62,8 +62,9 @@ class Canvas : public Behaviour {
   // Lays out this canvas's root (see the file comment).
   void Layout();
   // Enabled root canvases of active objects, back to front: camera canvases
-  // before overlays, then by sorting order, then by creation.
-  static std::vector<Canvas*> RootCanvases();
+  // before overlays, then by sorting order, then by creation. One buffer,
+  // refilled by each call, so the layout of every frame allocates nothing.
+  static const std::vector<Canvas*>& RootCanvases();
   static void LayoutAll();
 
   // Screen pixels of a world point of this canvas.

@@ -36,6 +36,21 @@ class Recorder : public Behaviour {
   void Log(const char* hook) { calls.push_back(gameObject()->name() + "." + hook); }
 };
 
+// A behaviour without frame calls, and a subclass of it that adds one
+// without a type record of its own.
+class Quiet : public Behaviour {
+  TW_REFLECT(Quiet, Behaviour)
+ public:
+  template <class V>
+  void Reflect(V& v) {
+    Behaviour::Reflect(v);
+  }
+};
+class Loud : public Quiet {
+ public:
+  void Update() override { calls.push_back(gameObject()->name() + ".Update"); }
+};
+
 class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -203,4 +218,26 @@ TEST_F(WorldTest, TimeScaleScalesDeltaButNotUnscaledTime) {
   Time::timeScale = 0.0f;
   Frame();
   EXPECT_EQ(Time::deltaTime, 0.0f);
+}
+
+TEST_F(WorldTest, TheFrameLoopCallsEveryFrameCallThatAClassHas) {
+  // The records tell which calls a class has of its own.
+  EXPECT_FALSE(Quiet::StaticType().ownsUpdate);
+  EXPECT_FALSE(Quiet::StaticType().ownsFixedUpdate);
+  EXPECT_FALSE(Quiet::StaticType().ownsLateUpdate);
+  EXPECT_TRUE(Recorder::StaticType().ownsUpdate);
+  EXPECT_TRUE(Recorder::StaticType().ownsFixedUpdate);
+  EXPECT_TRUE(Recorder::StaticType().ownsLateUpdate);
+
+  // A subclass that the record of its base cannot speak for is still called.
+  World& w = World::Get();
+  w.CreateObject("Q")->AddComponent<Quiet>();
+  w.CreateObject("L")->AddComponent<Loud>();
+  w.CreateObject("R")->AddComponent<Recorder>();
+  Frame();
+  calls.clear();
+  Frame();
+  Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"R.FixedUpdate", "L.Update", "R.Update", "R.LateUpdate", "R.FixedUpdate",
+                                             "L.Update", "R.Update", "R.LateUpdate"}));
 }

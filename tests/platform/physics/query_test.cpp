@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "physics_fixture.h"
@@ -189,6 +190,35 @@ TEST_F(QueryTest, OverlapSphereFindsWhatItTouchesInCreationOrder) {
   EXPECT_EQ(buffer[1], b);
   EXPECT_FALSE(Physics::CheckSphere({0, 3, 0}, 1.0f));
   EXPECT_TRUE(Physics::CheckSphere({0, 1.4f, 0}, 1.0f));
+}
+
+TEST_F(QueryTest, OverlapSphereReachesMovingPartsAndNothingBeyondTheSphere) {
+  // Static shapes and the parts of a kinematic body (kept apart by the
+  // broadphase) in the corners of the sphere's bounding cube and just inside it.
+  Box("FaceIn", {0.85f, 0, 0}, {0.2f, 0.2f, 0.2f});        // 0.75 away
+  Box("FrontIn", {0, 0, 1.05f}, {0.2f, 0.2f, 0.2f});       // 0.95 away
+  Box("FrontOut", {0, 0, 1.15f}, {0.2f, 0.2f, 0.2f});      // 1.05 away
+  Box("CornerOut", {0.8f, 0.8f, 0.8f}, {0.2f, 0.2f, 0.2f});  // 1.21 away
+  GameObject* root = Object("Body", {0, 0, 0});
+  root->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  const struct {
+    const char* name;
+    Vector3 position;
+  } parts[] = {{"PartIn", {0.6f, 0.6f, 0.6f}}, {"PartLowIn", {-0.75f, -0.75f, 0}}, {"PartOut", {0.7f, 0.7f, 0.7f}}};
+  for (const auto& part : parts)
+    Object(part.name, part.position, 0, root->transform())->AddComponent<SphereCollider>()->SetRadius(0.1f);
+  auto names = [](Vector3 centre) {
+    std::vector<std::string> out;
+    for (Collider* c : Physics::OverlapSphere(centre, 1.0f)) out.push_back(c->gameObject()->name());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(names({0, 0, 0}), (std::vector<std::string>{"FaceIn", "FrontIn", "PartIn", "PartLowIn"}));
+  // The body moves off; its parts are looked for where they are now.
+  root->transform()->SetPosition({0, 0, 20});
+  Frames(2);
+  EXPECT_EQ(names({0, 0, 0}), (std::vector<std::string>{"FaceIn", "FrontIn"}));
+  EXPECT_EQ(names({0.6f, 0.6f, 20.6f}), (std::vector<std::string>{"PartIn", "PartOut"}));
 }
 
 TEST_F(QueryTest, HitsOnAPartOfABodyReportTheBody) {
