@@ -23,10 +23,12 @@ namespace {
 using Core::PrefsContainer;
 using Tarnwick::GameState;
 
-// Each start level on its own: every enemy killed, every coin collected.
-TEST_F(ScenarioTest, TheBotWinsEachStartLevelWithEveryKillAndCoin) {
+// Each level on its own, start and loop alike: every enemy killed, every
+// coin collected.
+TEST_F(ScenarioTest, TheBotWinsEachLevelWithEveryKillAndCoin) {
   StartProcess();
-  const std::vector<std::string> levels = StartLevels();
+  std::vector<std::string> levels = StartLevels();
+  for (const std::string& loop : LoopLevels()) levels.push_back(loop);
   for (size_t i = 0; i < levels.size(); ++i) {
     SCOPED_TRACE(levels[i]);
     GoToLevel(int(i));
