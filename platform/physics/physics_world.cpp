@@ -87,6 +87,13 @@ class Dispatcher final : public btCollisionDispatcher {
 
 }  // namespace
 
+// Kinematic parts (ragdolls riding animations) move every step, and each
+// move re-files its leaf greedily; left at Bullet's one re-filing a step the
+// moving tree grows twice as deep as it need be, and every query walks the
+// extra levels. Re-filing this many per cent of its leaves each step keeps it
+// near balanced for little cost.
+constexpr int kMovingTreeRefilePercent = 5;
+
 struct PhysicsWorld::Core {
   // Pairs that can never touch are kept out of the broadphase: two static
   // colliders, or two parts of one body. The rules that can change at run
@@ -134,6 +141,7 @@ PhysicsWorld::Core& PhysicsWorld::EnsureCore() {
   if (!core_) {
     core_ = std::make_unique<Core>();
     core_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&core_->filter);
+    core_->broadphase.m_dupdates = kMovingTreeRefilePercent;
     core_->world.setGravity(ToBt(gravity_));
     core_->world.setForceUpdateAllAabbs(false);  // moved statics are updated where they move
     gCompoundChildShapePairCallback = ChildShapesCollide;
