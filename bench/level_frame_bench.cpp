@@ -172,7 +172,7 @@ void BM_LevelFrame(benchmark::State& state) {
   App::Stop();
   if (!getenv("TW_BENCH_LOG")) fs::remove_all(root);
 }
-BENCHMARK(BM_LevelFrame)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_LevelFrame)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace
 
