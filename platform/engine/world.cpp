@@ -267,10 +267,7 @@ void World::DestroyImmediate(Object* target) {
 void World::RemoveFromLists(GameObject* object) {
   std::replace(objectsInOrder_.begin(), objectsInOrder_.end(), object, static_cast<GameObject*>(nullptr));
   for (auto& c : object->components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-      for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_, &pendingStart_})
-        std::replace(list->begin(), list->end(), b, static_cast<Behaviour*>(nullptr));
-    }
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unlist(b);
   listsDirty_ = true;
 }
 
@@ -300,8 +297,7 @@ void World::DestroyComponentNow(Component* component) {
       Routines::StopAll(b);
       if (b->awoken_) b->OnDestroy();
     }
-    for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_, &pendingStart_})
-      std::replace(list->begin(), list->end(), b, static_cast<Behaviour*>(nullptr));
+    Unlist(b);
     listsDirty_ = true;
   }
   std::erase_if(go->components_, [component](const auto& c) { return c.get() == component; });
@@ -400,6 +396,11 @@ void World::Enlist(Behaviour* b) {
   if (!ownRecord || type.ownsFixedUpdate) fixedUpdaters_.push_back(b);
   if (!ownRecord || type.ownsUpdate) updaters_.push_back(b);
   if (!ownRecord || type.ownsLateUpdate) lateUpdaters_.push_back(b);
+}
+
+void World::Unlist(Behaviour* b) {
+  for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_, &pendingStart_})
+    std::replace(list->begin(), list->end(), b, static_cast<Behaviour*>(nullptr));
 }
 
 template <class F>

@@ -156,6 +156,8 @@ class World {
   void EndFrame();
   // Files a new behaviour in the lists of the frame calls it has.
   void Enlist(Behaviour* behaviour);
+  // Takes a going behaviour out of every list; the nulls it leaves are dropped later.
+  void Unlist(Behaviour* behaviour);
   template <class F>
   void ForEachRunning(const std::vector<Behaviour*>& list, F&& f);
 

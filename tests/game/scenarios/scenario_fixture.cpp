@@ -46,6 +46,12 @@ std::vector<std::string> ScenarioTest::LevelList(const std::string& field) const
   return SceneFields("LevelManager", "LevelManager")[field].get<std::vector<std::string>>();
 }
 
+std::vector<std::string> ScenarioTest::AllLevels() const {
+  std::vector<std::string> levels = StartLevels();
+  for (const std::string& loop : LoopLevels()) levels.push_back(loop);
+  return levels;
+}
+
 LevelPlan ScenarioTest::Plan(const std::string& prefab) const {
   LevelPlan plan{prefab, {}, {}, 0};
   const nlohmann::json root = ReadJson(prefab + ".json")["root"];

@@ -41,6 +41,8 @@ class ScenarioTest : public GameTests::GameTest {
   // The catalogue's start and loop lists, from the play scene.
   std::vector<std::string> StartLevels() const { return LevelList("_startLevels"); }
   std::vector<std::string> LoopLevels() const { return LevelList("_loopLevels"); }
+  // The start list, then the loop list: the levels in the order a player meets them.
+  std::vector<std::string> AllLevels() const;
   LevelPlan Plan(const std::string& prefab) const;
   // The experience the enemies of a level drop: ten per coin of each rank.
   int LevelXp(const LevelPlan& plan) const;

@@ -27,8 +27,7 @@ using Tarnwick::GameState;
 // coin collected.
 TEST_F(ScenarioTest, TheBotWinsEachLevelWithEveryKillAndCoin) {
   StartProcess();
-  std::vector<std::string> levels = StartLevels();
-  for (const std::string& loop : LoopLevels()) levels.push_back(loop);
+  const std::vector<std::string> levels = AllLevels();
   for (size_t i = 0; i < levels.size(); ++i) {
     SCOPED_TRACE(levels[i]);
     GoToLevel(int(i));
@@ -134,8 +133,7 @@ TEST_F(ScenarioTest, TheWinPagesMultiplierAddsTheMultipliedExperience) {
 // a body in a view cone raises the alarm.
 TEST_F(ScenarioTest, EveryLevelIsLostByACarelessShot) {
   StartProcess();
-  std::vector<std::string> levels = StartLevels();
-  for (const std::string& loop : LoopLevels()) levels.push_back(loop);
+  const std::vector<std::string> levels = AllLevels();
   for (size_t i = 0; i < levels.size(); ++i) {
     SCOPED_TRACE(levels[i]);
     GoToLevel(int(i));
