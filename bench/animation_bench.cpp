@@ -1,15 +1,15 @@
 // Frame cost of the animators of a crowded level: a thousand characters, each
 // in a looping 1D blend tree with footstep events and transitions waiting on
 // parameters that the game sets every frame.
+#include "platform/animation/animation.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "animation/animation.h"
-#include "engine/log.h"
-#include "engine/world.h"
 
 namespace {
 

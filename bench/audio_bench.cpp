@@ -8,11 +8,11 @@
 // The counter's free() in a replaced delete looks mismatched to g++; it is not.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include "alloc_counter.h"
+#include "bench/alloc_counter.h"
 #pragma GCC diagnostic pop
-#include "audio/audio.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "platform/audio/audio.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
 
 namespace {
 

@@ -2,23 +2,22 @@
 // again (goal: no source is created or destroyed after warm-up; the text key
 // and the group's listeners are the only allocations), and a live change of
 // the sound volume with many sounds playing (goal: one call per sound).
-#include <benchmark/benchmark.h>
+#include "bench/alloc_counter.h"
+#include "core/audio/audio_manager.h"
+#include "core/pools/pools_manager.h"
+#include "core/settings/core_settings.h"
+#include "core/settings/settings.h"
+#include "platform/audio/audio.h"
+#include "platform/engine/content.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "alloc_counter.h"
-#include "audio/audio.h"
-#include "audio/audio_manager.h"
-#include "engine/content.h"
-#include "engine/log.h"
-#include "engine/world.h"
-#include "pools/pools_manager.h"
-#include "settings/core_settings.h"
-#include "settings/settings.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // Cost of the pools and the dispatcher: handing a pooled copy out and back
 // (goal: a set move and an activation; the pool itself allocates nothing), and
 // a frame with many running timers (goal: one dispatch, no allocation).
+#include "bench/alloc_counter.h"
+#include "core/pools/pool.h"
+#include "core/update/mono_updator.h"
+#include "core/update/timer.h"
+#include "platform/engine/world.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
-
-#include "alloc_counter.h"
-#include "engine/world.h"
-#include "pools/pool.h"
-#include "update/mono_updator.h"
-#include "update/timer.h"
 
 namespace {
 

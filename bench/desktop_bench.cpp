@@ -2,18 +2,18 @@
 // heads-up texts with every glyph already in the atlas (every frame), and
 // rasterising glyphs the atlas has not seen (a new screen of text). And the
 // upload of a mesh that changes every frame, as a view cone does.
+#include "bench/alloc_counter.h"
+#include "hosts/desktop/font_atlas.h"
+#include "hosts/desktop/gpu_cache.h"
+#include "hosts/desktop/text_layout.h"
+#include "hosts/desktop/window.h"
+#include "platform/render/mesh.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "alloc_counter.h"
-#include "desktop/font_atlas.h"
-#include "desktop/gpu_cache.h"
-#include "desktop/text_layout.h"
-#include "desktop/window.h"
-#include "render/mesh.h"
 
 namespace {
 

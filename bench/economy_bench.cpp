@@ -1,19 +1,19 @@
 // A ground drop of ten coins from a warm pool, through the landing to the
 // return: the copies of the pool are reused (no new objects), and the
 // allocations per drop are the tweens' callbacks alone.
+#include "bench/alloc_counter.h"
+#include "game/economy/dropper.h"
+#include "game/game_types.h"
+#include "hosts/app.h"
+#include "platform/engine/content.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/tween/tween.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "alloc_counter.h"
-#include "app.h"
-#include "economy/dropper.h"
-#include "engine/content.h"
-#include "engine/log.h"
-#include "engine/world.h"
-#include "game_types.h"
-#include "tween/tween.h"
 
 namespace {
 

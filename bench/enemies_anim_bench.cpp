@@ -1,20 +1,20 @@
 // Setting an animation parameter through the enumeration registry: each set
 // searches the registered controllers from the start, with the controllers of
 // four enumerations registered (an enemy registers two).
+#include "core/settings/core_settings.h"
+#include "core/settings/settings.h"
+#include "game/enemies/animator_parameters.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
+#include "platform/engine/content.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
-
-#include "animation/animator.h"
-#include "animation/animator_controller.h"
-#include "engine/content.h"
-#include "engine/log.h"
-#include "engine/world.h"
-#include "enemies/animator_parameters.h"
-#include "settings/core_settings.h"
-#include "settings/settings.h"
 
 namespace BenchAnim {
 enum class Move { Idle = 0, Walk = 1, Run = 2 };

@@ -1,10 +1,10 @@
 // Frame cost of the object model and the routine scheduler, and the heap
 // allocations a running frame makes (goal: none).
-#include <benchmark/benchmark.h>
+#include "bench/alloc_counter.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
 
-#include "alloc_counter.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -6,21 +6,21 @@
 // on its left and a far wall on its right, and targets in sight, behind the
 // wall, outside the angle and across the right edge ray. The counters give
 // the rays per call and the allocations per call.
+#include "bench/alloc_counter.h"
+#include "game/enemies/field_of_view.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/queries.h"
+
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <cmath>
 #include <string>
-
-#include "alloc_counter.h"
-#include "enemies/field_of_view.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/world.h"
-#include "physics/collider.h"
-#include "physics/physics.h"
-#include "physics/queries.h"
 
 namespace {
 

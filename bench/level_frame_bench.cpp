@@ -6,24 +6,23 @@
 // The level is an arena written for the benchmark (the debug level of the
 // level manager): one station of N enemies with their AI on, so that their
 // cones, animators, agents and ragdoll bodies all run, and a finish station.
-#include <benchmark/benchmark.h>
+#include "bench/alloc_counter.h"
+#include "game/flow/game_manager.h"
+#include "game/levels/level.h"
+#include "game/levels/level_manager.h"
+#include "game/levels/level_preset.h"
+#include "hosts/app.h"
+#include "platform/engine/content.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/input/input.h"
 
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
-
-#include "alloc_counter.h"
-#include "app.h"
-#include "engine/content.h"
-#include "engine/log.h"
-#include "engine/world.h"
-#include "flow/game_manager.h"
-#include "input/input.h"
-#include "levels/level.h"
-#include "levels/level_manager.h"
-#include "levels/level_preset.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Build time of the walkable mesh of a station-sized level, made as the
 // game makes it: a surface over a 40 x 40 m floor and 30 box obstacles, all
 // box colliders (the goal is under 20 ms). Also the cost of one path across it.
-#include <benchmark/benchmark.h>
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/world.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/collider.h"
 
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/world.h"
-#include "navigation/navigation.h"
-#include "physics/collider.h"
+#include <benchmark/benchmark.h>
 
 namespace {
 

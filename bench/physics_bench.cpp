@@ -2,16 +2,16 @@
 // of view-cone length from eye height. Each iteration is one query; the
 // time per iteration is the cost of a query. Bullet's own ray test and
 // sphere sweep over the same world are measured alongside for comparison.
+#include "bench/alloc_counter.h"
+#include "platform/engine/random.h"
+#include "platform/engine/world.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/world_internal.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <vector>
-
-#include "alloc_counter.h"
-#include "engine/random.h"
-#include "engine/world.h"
-#include "physics/physics.h"
-#include "physics/world_internal.h"
 
 namespace {
 

@@ -1,6 +1,10 @@
 // Get and Set of each value type, on the file store (a scratch folder in the
 // system temp folder) and on the memory store. A file Set includes its fsync:
 // that is the price of a write that survives the game being killed.
+#include "platform/engine/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/prefs/sqlite_prefs.h"
+
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -10,10 +14,6 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
-
-#include "engine/log.h"
-#include "prefs/prefs.h"
-#include "prefs/sqlite_prefs.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 // g++ takes the free() in the counter's replaced delete for a mismatch with
 // the new it knows; here the two match.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#include "alloc_counter.h"
-#include "engine/random.h"
-#include "engine/world.h"
-#include "render/render.h"
+#include "bench/alloc_counter.h"
+#include "platform/engine/random.h"
+#include "platform/engine/world.h"
+#include "platform/render/render.h"
 
 namespace {
 

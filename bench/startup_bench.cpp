@@ -4,7 +4,6 @@
 // process start, content loading, the Init scene, the play scene and the
 // level build, and also the run's own shutdown.
 #include <benchmark/benchmark.h>
-
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>

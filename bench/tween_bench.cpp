@@ -1,14 +1,14 @@
 // Frame cost of the tween system with 10,000 running tweens, and the heap
 // allocations one such frame makes (the goal is none once they started).
+#include "platform/engine/math.h"
+#include "platform/tween/tween.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <vector>
-
-#include "engine/math.h"
-#include "tween/tween.h"
 
 namespace {
 std::atomic<long long> gAllocations{0};

@@ -2,13 +2,13 @@
 // of 20 labelled buttons (800 graphics) in nested layout groups on a scaled
 // canvas. Laying out runs twice a frame, the draw list once for the renderer,
 // and a raycast once per touched frame.
+#include "platform/engine/world.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
-
-#include "engine/world.h"
-#include "render/camera.h"
-#include "ui/ui.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // Hands arbitrary bytes to the content loader as a prefab, an asset and a
 // scene. Whatever the bytes, loading must end in a loaded object or in error
 // lines that name the file, never in a crash or a hang.
+#include "platform/engine/content.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "engine/content.h"
-#include "engine/log.h"
-#include "engine/world.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -13,6 +13,10 @@
 //   truncated.sqlite the first 700 bytes of valid.sqlite
 //   foreign.sqlite   PRAGMA page_size=512; CREATE TABLE prefs(name TEXT, v INTEGER);
 //                    INSERT INTO prefs VALUES('lives', 3);
+#include "platform/engine/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/prefs/sqlite_prefs.h"
+
 #include <stdlib.h>
 
 #include <cstdint>
@@ -22,10 +26,6 @@
 #include <sstream>
 #include <string>
 #include <system_error>
-
-#include "engine/log.h"
-#include "prefs/prefs.h"
-#include "prefs/sqlite_prefs.h"
 
 namespace {
 

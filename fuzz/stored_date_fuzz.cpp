@@ -1,12 +1,12 @@
 // Hands arbitrary text to the reader of the stored dates. It must never
 // crash, and any date it reads must be written back to a text that reads as
 // the same date.
+#include "core/prefs/date_format.h"
+#include "platform/engine/log.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-#include "engine/log.h"
-#include "prefs/date_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Engine::Log::SetStderr(false);

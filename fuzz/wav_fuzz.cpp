@@ -6,12 +6,12 @@
 //   mono8.wav      sox -n -r 8000 -b 8 -c 1 mono8.wav synth 0.005 sine 440
 //   stereo16.wav   sox -n -r 11025 -b 16 -c 2 stereo16.wav synth 0.004 sine 440 sine 660
 //   truncated.wav  the first 60 bytes of stereo16.wav
+#include "platform/audio/audio_clip.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <string>
-
-#include "audio/audio_clip.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 //   tarnwick play [options]                the game in a window (desktop builds)
 //   tarnwick check-content [DIR]           every designer error in a content folder
 //   tarnwick prefs dump --data-dir DIR     every stored preference
+#include "hosts/app.h"
+#include "hosts/headless/runner.h"
+#include "platform/engine/build.h"
+#include "platform/engine/content.h"
+
 #include <CLI/CLI.hpp>
 
 #include <iostream>
-
-#include "app.h"
-#include "engine/build.h"
-#include "engine/content.h"
-#include "headless/runner.h"
 #if TW_DESKTOP
-#include "desktop/play.h"
+#include "hosts/desktop/play.h"
 #endif
-#include "prefs/sqlite_prefs.h"
+#include "platform/prefs/sqlite_prefs.h"
 
 namespace {
 

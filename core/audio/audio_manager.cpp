@@ -1,15 +1,15 @@
-#include "audio/audio_manager.h"
+#include "core/audio/audio_manager.h"
+
+#include "core/audio/audio_settings_manager.h"
+#include "core/audio/taptic_manager.h"
+#include "core/settings/core_settings.h"
+#include "core/settings/service.h"
+#include "core/settings/settings.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/engine/world.h"
+#include "platform/prefs/prefs.h"
 
 #include <algorithm>
-
-#include "audio/audio_listener.h"
-#include "audio/audio_settings_manager.h"
-#include "audio/taptic_manager.h"
-#include "engine/world.h"
-#include "prefs/prefs.h"
-#include "settings/core_settings.h"
-#include "settings/service.h"
-#include "settings/settings.h"
 
 namespace Core {
 

@@ -3,22 +3,22 @@
 // source, with the settings of that play, in the group of its SoundType, and
 // keeps the three player volumes (master, sound, music) in the preference
 // store. A long-lived singleton created by start-up.
+#include "core/audio/audio_stream.h"
+#include "core/audio/audio_stream_group.h"
+#include "core/audio/sound_enums.h"
+#include "core/audio/sound_settings.h"
+#include "core/pools/pool.h"
+#include "core/prefs/prefs_key.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/engine/enum.h"
+#include "platform/engine/object.h"
+#include "platform/engine/random.h"
+#include "platform/engine/reflect.h"
+
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "audio/audio_clip.h"
-#include "audio/audio_stream.h"
-#include "audio/audio_stream_group.h"
-#include "audio/sound_enums.h"
-#include "audio/sound_settings.h"
-#include "engine/enum.h"
-#include "engine/object.h"
-#include "engine/random.h"
-#include "engine/reflect.h"
-#include "pools/pool.h"
-#include "prefs/prefs_key.h"
 
 namespace Core {
 

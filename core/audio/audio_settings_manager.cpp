@@ -1,10 +1,10 @@
-#include "audio/audio_settings_manager.h"
+#include "core/audio/audio_settings_manager.h"
+
+#include "core/audio/audio_manager.h"
+#include "core/audio/sound_enums.h"
 
 #include <algorithm>
 #include <set>
-
-#include "audio/audio_manager.h"
-#include "audio/sound_enums.h"
 
 namespace Core {
 

@@ -2,13 +2,13 @@
 // The designers' sound table: one group per sound enumeration, one clip per
 // value of it. The sound enumerations of sound_enums.h are written from this
 // table (GenerateSoundsEnum), so the two name the same sounds.
+#include "platform/audio/audio_clip.h"
+#include "platform/engine/content.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+
 #include <string>
 #include <vector>
-
-#include "audio/audio_clip.h"
-#include "engine/content.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
 
 namespace Core {
 

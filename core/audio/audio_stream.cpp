@@ -1,4 +1,4 @@
-#include "audio/audio_stream.h"
+#include "core/audio/audio_stream.h"
 
 namespace Core {
 

@@ -2,14 +2,14 @@
 // One pooled sound source: plays a clip with the settings of one play, keeps
 // its own volume apart from its group's, and goes back to its pool when the
 // sound is over (by itself for a one-shot, through Stop for a loop).
-#include <functional>
+#include "core/audio/sound_settings.h"
+#include "core/pools/pool.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
-#include "audio/audio_source.h"
-#include "audio/sound_settings.h"
-#include "engine/event.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "pools/pool.h"
+#include <functional>
 
 namespace Core {
 

@@ -1,4 +1,4 @@
-#include "audio/audio_stream_group.h"
+#include "core/audio/audio_stream_group.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 #pragma once
 // The running sounds of one SoundType: their shared volume, which reaches
 // every playing stream at once when it changes, and a way to stop them all.
-#include <vector>
+#include "core/audio/audio_stream.h"
+#include "core/audio/sound_enums.h"
+#include "core/audio/sound_settings.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
 
-#include "audio/audio_clip.h"
-#include "audio/audio_stream.h"
-#include "audio/sound_enums.h"
-#include "audio/sound_settings.h"
-#include "engine/event.h"
-#include "engine/object.h"
+#include <vector>
 
 namespace Core {
 

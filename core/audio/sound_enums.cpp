@@ -1,4 +1,4 @@
-#include "audio/sound_enums.h"
+#include "core/audio/sound_enums.h"
 
 namespace Core {
 

@@ -10,12 +10,12 @@
 // and add it to SoundGroups() below, so the asset's entries can be checked
 // against it. The values are numbered from 0 without gaps, as the designers'
 // enumeration generator writes them.
+#include "platform/engine/enum.h"
+
 #include <concepts>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/enum.h"
 
 namespace Core {
 

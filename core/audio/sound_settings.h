@@ -1,7 +1,7 @@
 #pragma once
 // How one play of a sound sounds. A default-made value is a plain stereo
 // sound at full volume, once, at normal pitch.
-#include "engine/object.h"
+#include "platform/engine/object.h"
 
 namespace Core {
 

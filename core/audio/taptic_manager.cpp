@@ -1,8 +1,8 @@
-#include "audio/taptic_manager.h"
+#include "core/audio/taptic_manager.h"
 
-#include "audio/haptics.h"
-#include "prefs/prefs_key.h"
-#include "settings/service.h"
+#include "core/prefs/prefs_key.h"
+#include "core/settings/service.h"
+#include "platform/audio/haptics.h"
 
 namespace Core {
 

@@ -2,9 +2,9 @@
 // The haptics service: plays the device pattern named like a TapticType
 // value, when the player has haptics switched on. A long-lived singleton
 // created by start-up.
-#include "engine/enum.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include "platform/engine/enum.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Core {
 

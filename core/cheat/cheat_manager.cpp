@@ -1,10 +1,10 @@
-#include "cheat/cheat_manager.h"
+#include "core/cheat/cheat_manager.h"
+
+#include "core/settings/service.h"
+#include "platform/input/input.h"
 
 #include <algorithm>
 #include <charconv>
-
-#include "input/input.h"
-#include "settings/service.h"
 
 namespace Core {
 

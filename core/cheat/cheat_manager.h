@@ -4,6 +4,9 @@
 // the menu lays its windows out from those registrations. The menu exists
 // only when start-up created it from its template; without it every
 // registration is ignored, so callers register unconditionally.
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -11,9 +14,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "engine/object.h"
-#include "engine/reflect.h"
 
 namespace Core {
 

@@ -1,6 +1,6 @@
-#include "extensions/extensions.h"
+#include "core/extensions/extensions.h"
 
-#include "engine/time.h"
+#include "platform/engine/time.h"
 
 namespace Core {
 

@@ -5,14 +5,14 @@
 // Arrays and lists are both std::vector here. "Array" operations that change
 // the length work on the caller's vector (as if it were replaced by a new
 // array); list operations change the list in place.
+#include "platform/engine/enum.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/random.h"
+
 #include <cmath>
 #include <functional>
 #include <vector>
-
-#include "engine/enum.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/random.h"
 
 namespace Core {
 

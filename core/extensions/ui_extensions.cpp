@@ -1,7 +1,7 @@
-#include "extensions/ui_extensions.h"
+#include "core/extensions/ui_extensions.h"
 
-#include "render/camera.h"
-#include "ui/canvas.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 
 namespace Core::UiExtensions {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Placing interface elements over things in the world.
-#include "engine/math.h"
-#include "ui/rect_transform.h"
+#include "platform/engine/math.h"
+#include "platform/ui/rect_transform.h"
 
 namespace Core::UiExtensions {
 

@@ -1,6 +1,6 @@
-#include "pools/particle_poolable_element.h"
+#include "core/pools/particle_poolable_element.h"
 
-#include "engine/log.h"
+#include "platform/engine/log.h"
 
 namespace Core {
 

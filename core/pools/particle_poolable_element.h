@@ -1,10 +1,10 @@
 #pragma once
 // The element of a Particle pool's copies: an effect goes back to its pool by
 // itself once its particle system has stopped and its last particle died.
-#include "engine/event.h"
-#include "engine/object.h"
-#include "pools/pool.h"
-#include "render/particle_system.h"
+#include "core/pools/pool.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+#include "platform/render/particle_system.h"
 
 namespace Core {
 

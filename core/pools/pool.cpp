@@ -1,8 +1,8 @@
-#include "pools/pool.h"
+#include "core/pools/pool.h"
 
-#include "engine/log.h"
-#include "engine/world.h"
-#include "pools/particle_poolable_element.h"
+#include "core/pools/particle_poolable_element.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 namespace Core {
 

@@ -3,17 +3,17 @@
 // out and takes them back. A returned copy is hidden under the pool instead
 // of being destroyed, and a pool never shrinks, so projectiles, effects,
 // sounds and road props cost their creation only once.
+#include "platform/engine/enum.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/enum.h"
-#include "engine/event.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
 
 namespace Core {
 

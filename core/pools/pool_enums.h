@@ -8,10 +8,10 @@
 //
 // PoolsManager::GetPool(FX_Hits::Dust) is then the pool "Dust" of the
 // container asset "FX_Hits".
+#include "platform/engine/enum.h"
+
 #include <concepts>
 #include <string_view>
-
-#include "engine/enum.h"
 
 namespace Core {
 

@@ -1,7 +1,7 @@
-#include "pools/pool_group.h"
+#include "core/pools/pool_group.h"
 
-#include "engine/log.h"
-#include "engine/world.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 namespace Core {
 

@@ -1,14 +1,14 @@
 #pragma once
 // One pool per template of a list, under one object: for spawners that
 // choose among several templates and ask for a copy of the chosen one.
+#include "core/pools/pool.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+
 #include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "pools/pool.h"
 
 namespace Core {
 

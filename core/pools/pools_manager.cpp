@@ -1,10 +1,10 @@
-#include "pools/pools_manager.h"
+#include "core/pools/pools_manager.h"
 
-#include "engine/log.h"
-#include "engine/world.h"
-#include "pools/particle_poolable_element.h"
-#include "pools/pool_group.h"
-#include "settings/service.h"
+#include "core/pools/particle_poolable_element.h"
+#include "core/pools/pool_group.h"
+#include "core/settings/service.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 namespace Core {
 

@@ -2,18 +2,18 @@
 // The long-lived registry of the pools that designers describe in settings
 // assets: each PoolsContainer asset of the resource folder "Core" is a group
 // of named pools, addressed in code by a pool-key enumeration (pool_enums.h).
+#include "core/pools/pool.h"
+#include "core/pools/pool_enums.h"
+#include "platform/engine/content.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include "engine/content.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "pools/pool.h"
-#include "pools/pool_enums.h"
 
 namespace Core {
 

@@ -1,9 +1,9 @@
-#include "prefs/date_format.h"
+#include "core/prefs/date_format.h"
+
+#include "platform/engine/log.h"
 
 #include <cstdio>
 #include <ctime>
-
-#include "engine/log.h"
 
 namespace Core::DateFormat {
 

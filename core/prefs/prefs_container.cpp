@@ -1,5 +1,5 @@
-#include "prefs/prefs_key.h"
-#include "prefs/prefs.h"
+#include "core/prefs/prefs_key.h"
+#include "platform/prefs/prefs.h"
 
 namespace Core {
 

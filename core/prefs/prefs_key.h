@@ -2,11 +2,11 @@
 // Every key of the player's progress, and typed access to them. Each getter
 // reads the store anew and each setter writes at once, so a value written by
 // one component is seen at once by all others.
+#include "platform/engine/enum.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "engine/enum.h"
 
 namespace Core {
 

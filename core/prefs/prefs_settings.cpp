@@ -1,8 +1,8 @@
-#include "prefs/prefs_settings.h"
+#include "core/prefs/prefs_settings.h"
+
+#include "core/prefs/prefs_key.h"
 
 #include <algorithm>
-
-#include "prefs/prefs_key.h"
 
 namespace Core {
 

@@ -2,11 +2,11 @@
 // The key registry for tooling: the project's custom keys, from which the key
 // enumeration and its typed accessors are produced at authoring time. Nothing
 // reads it while the game runs.
+#include "platform/engine/content.h"
+#include "platform/engine/enum.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/content.h"
-#include "engine/enum.h"
 
 namespace Core {
 

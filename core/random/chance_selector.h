@@ -13,12 +13,12 @@
 //   ChanceSelector<CarGroup*> groups;        // returns the chosen value
 //   groups.AddChance(2, &trucks);
 //   CarGroup* chosen = groups.GetRandom();
+#include "platform/engine/math.h"
+#include "platform/engine/random.h"
+
 #include <algorithm>
 #include <functional>
 #include <vector>
-
-#include "engine/math.h"
-#include "engine/random.h"
 
 namespace Core {
 

@@ -2,9 +2,9 @@
 // A shuffle bag: draws the given values in random order without repetition
 // until each was drawn once, then starts a new cycle. A value comes twice in
 // a row only across the boundary of two cycles.
-#include <vector>
+#include "platform/engine/random.h"
 
-#include "engine/random.h"
+#include <vector>
 
 namespace Core {
 

@@ -1,7 +1,7 @@
-#include "scenes/scene_manager.h"
+#include "core/scenes/scene_manager.h"
 
-#include "engine/trace.h"
-#include "settings/service.h"
+#include "core/settings/service.h"
+#include "platform/engine/trace.h"
 
 namespace Core {
 

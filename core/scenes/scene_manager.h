@@ -1,13 +1,13 @@
 #pragma once
 // The scene switcher: loads a scene by its name at once or over several
 // frames, and reports progress and the outcome. A long-lived service.
-#include <memory>
+#include "core/settings/core_settings.h"
+#include "platform/engine/content.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
-#include "engine/content.h"
-#include "engine/event.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "settings/core_settings.h"
+#include <memory>
 
 namespace Core {
 

@@ -1,9 +1,9 @@
-#include "settings/core_settings.h"
+#include "core/settings/core_settings.h"
 
-#include "prefs/prefs_settings.h"
-#include "scenes/scene_manager.h"
-#include "settings/initializer.h"
-#include "settings/settings.h"
+#include "core/prefs/prefs_settings.h"
+#include "core/scenes/scene_manager.h"
+#include "core/settings/initializer.h"
+#include "core/settings/settings.h"
 
 namespace Core {
 

@@ -1,12 +1,12 @@
 #pragma once
 // The settings assets of start-up and scene loading, and the names of the
 // scenes.
+#include "platform/engine/content.h"
+#include "platform/engine/enum.h"
+#include "platform/engine/object.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/content.h"
-#include "engine/enum.h"
-#include "engine/object.h"
 
 namespace Core {
 

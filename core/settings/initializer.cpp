@@ -1,12 +1,12 @@
-#include "settings/initializer.h"
+#include "core/settings/initializer.h"
 
-#include "engine/build.h"
-#include "engine/time.h"
-#include "engine/world.h"
-#include "input/input.h"
-#include "pools/pools_manager.h"
-#include "scenes/scene_manager.h"
-#include "settings/settings.h"
+#include "core/pools/pools_manager.h"
+#include "core/scenes/scene_manager.h"
+#include "core/settings/settings.h"
+#include "platform/engine/build.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "platform/input/input.h"
 
 namespace Core {
 

@@ -3,11 +3,11 @@
 // settings, creates the long-lived services, starts the outside service
 // initializers, waits until each reports ready and then loads the scene that
 // follows start-up.
-#include <vector>
+#include "core/settings/core_settings.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "settings/core_settings.h"
+#include <vector>
 
 namespace Core {
 

@@ -2,7 +2,7 @@
 // The self-registering singleton of the long-lived services: the first one
 // created becomes the class's Instance and survives scene loads; a later one
 // removes its own object (at once, or at the end of the frame).
-#include "engine/world.h"
+#include "platform/engine/world.h"
 
 namespace Core {
 

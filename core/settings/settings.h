@@ -2,11 +2,11 @@
 // The settings registry: every Core service finds its designer settings asset
 // by class. The assets live in the resource folder "Core"
 // (content/Resources/Core), one per class; the game never writes them.
+#include "platform/engine/content.h"
+#include "platform/engine/log.h"
+
 #include <map>
 #include <typeindex>
-
-#include "engine/content.h"
-#include "engine/log.h"
 
 namespace Core {
 

@@ -1,7 +1,7 @@
-#include "update/mono_updator.h"
+#include "core/update/mono_updator.h"
 
-#include "engine/log.h"
-#include "settings/service.h"
+#include "core/settings/service.h"
+#include "platform/engine/log.h"
 
 namespace Core {
 

@@ -3,10 +3,10 @@
 // engine's frame, late-frame and physics-step calls to plain subscribers, so
 // that objects which are not components (timers above all) run each frame
 // without an engine-driven component each.
-#include "engine/event.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "engine/routine.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/engine/routine.h"
 
 namespace Core {
 

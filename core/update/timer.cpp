@@ -1,8 +1,8 @@
-#include "update/timer.h"
+#include "core/update/timer.h"
 
-#include "engine/log.h"
-#include "engine/time.h"
-#include "update/mono_updator.h"
+#include "core/update/mono_updator.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
 
 namespace Core {
 

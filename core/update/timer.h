@@ -10,12 +10,12 @@
 // Listeners are never removed; a timer started again calls the same ones
 // again. A restart from inside a completion listener only sets `Time` and is
 // undone by the stop that follows it: restart from outside.
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+
 #include <deque>
 #include <functional>
 #include <memory>
-
-#include "engine/event.h"
-#include "engine/object.h"
 
 namespace Core {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The chests page shown after a win with enough keys: keys open chests that hold rewards.
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Tarnwick {
 

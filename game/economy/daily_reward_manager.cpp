@@ -1,7 +1,7 @@
-#include "economy/daily_reward_manager.h"
+#include "game/economy/daily_reward_manager.h"
 
-#include "cheat/cheat_manager.h"
-#include "prefs/prefs_key.h"
+#include "core/cheat/cheat_manager.h"
+#include "core/prefs/prefs_key.h"
 
 namespace Tarnwick {
 

@@ -2,11 +2,11 @@
 // The daily reward calendar: one designer-made day may be claimed per
 // calendar day after the last claim. The calendar and the claims join with
 // the daily reward.
-#include <optional>
+#include "core/prefs/date_format.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "prefs/date_format.h"
+#include <optional>
 
 namespace Tarnwick {
 

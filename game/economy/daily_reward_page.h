@@ -1,7 +1,7 @@
 #pragma once
 // The page that shows the daily reward calendar, one element per day.
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Tarnwick {
 

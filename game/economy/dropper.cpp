@@ -1,7 +1,7 @@
-#include "economy/dropper.h"
+#include "game/economy/dropper.h"
 
-#include "economy/money.h"
-#include "engine/random.h"
+#include "game/economy/money.h"
+#include "platform/engine/random.h"
 
 namespace Tarnwick {
 

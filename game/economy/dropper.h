@@ -3,10 +3,10 @@
 // out around the victim and then fly into the player; moving drops fly a
 // curve onto a moving parent (the player on a car level). Every coin counts
 // 10 experience once, when it goes back to the pool.
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "pools/pool.h"
+#include "core/pools/pool.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Tarnwick {
 

@@ -1,11 +1,11 @@
 #pragma once
 // The tables of bow and hand skins and which of each is selected. Offers of
 // random skins and equipping join with the gifts.
-#include <vector>
+#include "game/economy/gift_data.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
-#include "economy/gift_data.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include <vector>
 
 namespace Tarnwick {
 

@@ -1,7 +1,7 @@
-#include "economy/gift_data.h"
+#include "game/economy/gift_data.h"
 
-#include "prefs/prefs.h"
-#include "prefs/prefs_key.h"
+#include "core/prefs/prefs_key.h"
+#include "platform/prefs/prefs.h"
 
 namespace Tarnwick {
 

@@ -2,13 +2,13 @@
 // Gifts: the skins a player can be given. Each records how it is unlocked
 // and keeps its unlocked state in the preference store, read afresh on
 // every question.
+#include "core/pools/pool_enums.h"
+#include "game/services/analytics_events.h"
+#include "game/weapons/kill_effect.h"
+#include "platform/engine/enum.h"
+
 #include <string>
 #include <string_view>
-
-#include "engine/enum.h"
-#include "pools/pool_enums.h"
-#include "services/analytics_events.h"
-#include "weapons/kill_effect.h"
 
 namespace Tarnwick {
 

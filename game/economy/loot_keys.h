@@ -1,7 +1,7 @@
 #pragma once
 // The key display of the gameplay screen and the chests page.
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Tarnwick {
 

@@ -1,10 +1,10 @@
-#include "economy/loot_keys_manager.h"
+#include "game/economy/loot_keys_manager.h"
+
+#include "core/cheat/cheat_manager.h"
+#include "core/prefs/prefs_key.h"
+#include "platform/engine/random.h"
 
 #include <algorithm>
-
-#include "cheat/cheat_manager.h"
-#include "engine/random.h"
-#include "prefs/prefs_key.h"
 
 namespace Tarnwick {
 

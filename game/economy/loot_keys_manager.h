@@ -1,8 +1,8 @@
 #pragma once
 // The loot keys the player holds (found in key cages, spent on chests).
-#include "engine/event.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Tarnwick {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The lucky wheel page: a wheel that spins to a segment and grants its reward.
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Tarnwick {
 

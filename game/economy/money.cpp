@@ -1,12 +1,12 @@
-#include "economy/money.h"
+#include "game/economy/money.h"
+
+#include "game/flow/game_manager.h"
+#include "game/player/main_character.h"
+#include "platform/engine/random.h"
+#include "platform/engine/time.h"
+#include "platform/physics/queries.h"
 
 #include <cmath>
-
-#include "engine/random.h"
-#include "engine/time.h"
-#include "flow/game_manager.h"
-#include "physics/queries.h"
-#include "player/main_character.h"
 
 namespace Tarnwick {
 

@@ -3,11 +3,11 @@
 // in on the player; dropped on the move it flies a curve onto a moving
 // parent. Every return to its pool, whatever causes it, counts the coin as
 // collected: 10 experience for the level, once per drop.
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "pools/pool.h"
-#include "tween/tween.h"
+#include "core/pools/pool.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/tween/tween.h"
 
 namespace Tarnwick {
 

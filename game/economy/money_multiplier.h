@@ -1,8 +1,8 @@
 #pragma once
 // A marker that older play-scene layouts carry; it does nothing, and exists
 // so that scenes naming it still load.
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Tarnwick {
 

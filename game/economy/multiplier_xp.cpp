@@ -1,4 +1,4 @@
-#include "economy/multiplier_xp.h"
+#include "game/economy/multiplier_xp.h"
 
 #include <string>
 

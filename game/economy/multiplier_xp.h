@@ -2,13 +2,13 @@
 // The win page's multiplier dial: a needle swings over sectors, each with
 // its experience multiplier, and the text shows the level's experience
 // multiplied by the sector under the needle until the player stops it.
-#include <vector>
+#include "game/economy/needle_swing.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/ui/graphic.h"
 
-#include "economy/needle_swing.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "ui/graphic.h"
+#include <vector>
 
 namespace Tarnwick {
 

@@ -1,4 +1,4 @@
-#include "economy/needle_swing.h"
+#include "game/economy/needle_swing.h"
 
 namespace Tarnwick {
 

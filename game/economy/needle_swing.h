@@ -2,9 +2,9 @@
 // Swings its object back and forth about its local z axis between two
 // designer angles, for ever, until paused. The win page's multiplier dial
 // reads where its needle is from the object's rotation.
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "tween/tween.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/tween/tween.h"
 
 namespace Tarnwick {
 

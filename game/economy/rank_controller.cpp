@@ -1,10 +1,10 @@
-#include "economy/rank_controller.h"
+#include "game/economy/rank_controller.h"
+
+#include "core/prefs/prefs_key.h"
+#include "game/services/analytics_events.h"
 
 #include <cstdint>
 #include <limits>
-
-#include "prefs/prefs_key.h"
-#include "services/analytics_events.h"
 
 namespace Tarnwick {
 

@@ -2,12 +2,12 @@
 // The player's total experience and the rank it reaches in the designers'
 // table. The rank is never stored: it is always read off the stored total.
 // Enemies have their own table, which sets how many coins they drop.
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/sprite.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "render/sprite.h"
 
 namespace Tarnwick {
 

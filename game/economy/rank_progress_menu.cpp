@@ -1,4 +1,4 @@
-#include "economy/rank_progress_menu.h"
+#include "game/economy/rank_progress_menu.h"
 
 #include <string>
 

@@ -2,12 +2,12 @@
 // The rank widget of the start page and the win page: the current rank's
 // icon, the progress bar towards the next rank with its "xp/next" label,
 // and the burst with which a new rank's icon arrives.
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "render/particle_system.h"
-#include "render/sprite.h"
-#include "tween/tween.h"
-#include "ui/graphic.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/sprite.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/graphic.h"
 
 namespace Tarnwick {
 

@@ -1,4 +1,4 @@
-#include "enemies/alert_button.h"
+#include "game/enemies/alert_button.h"
 
 namespace Tarnwick {
 

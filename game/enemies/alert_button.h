@@ -3,10 +3,10 @@
 // and, standing there, turns to its look target to push it. Once the level
 // is lost (or a bonus level opens) the alarm starts: the lamp shows and
 // spins and the particles play. It never stops.
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "render/particle_system.h"
-#include "tween/tween.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/particle_system.h"
+#include "platform/tween/tween.h"
 
 namespace Tarnwick {
 

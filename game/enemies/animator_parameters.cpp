@@ -1,8 +1,8 @@
-#include "enemies/animator_parameters.h"
+#include "game/enemies/animator_parameters.h"
+
+#include "core/settings/core_settings.h"
 
 #include <charconv>
-
-#include "settings/core_settings.h"
 
 namespace Tarnwick::AnimatorParameterText {
 

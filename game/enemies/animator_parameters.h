@@ -19,15 +19,15 @@
 // trigger controller Tarnwick.EnemyAnimationType is already added!", the
 // first one stays), and a set of a kind that is not registered for the
 // enumeration ("... is not added!", the animator is left alone).
+#include "platform/animation/animator.h"
+#include "platform/engine/enum.h"
+#include "platform/engine/object.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "animation/animator.h"
-#include "engine/enum.h"
-#include "engine/object.h"
 
 namespace Tarnwick {
 

@@ -1,9 +1,9 @@
-#include "enemies/armored_enemy.h"
+#include "game/enemies/armored_enemy.h"
 
-#include "audio/audio_manager.h"
-#include "enemies/current_level.h"
-#include "enemies/simple_enemy.h"
-#include "levels/level.h"
+#include "core/audio/audio_manager.h"
+#include "game/enemies/current_level.h"
+#include "game/enemies/simple_enemy.h"
+#include "game/levels/level.h"
 
 namespace Tarnwick {
 

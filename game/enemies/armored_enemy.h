@@ -2,7 +2,7 @@
 // The enemy in armour: only an arrow in the head kills it. Any other hit
 // clangs off the armour and alerts it, and then it runs to the alarm
 // button like any other.
-#include "enemies/enemy.h"
+#include "game/enemies/enemy.h"
 
 namespace Tarnwick {
 

@@ -1,8 +1,8 @@
-#include "enemies/blend_tree_2d_controller.h"
+#include "game/enemies/blend_tree_2d_controller.h"
 
 // Kept out of the header: the hands include the controller, and the game
 // manager includes the hands.
-#include "flow/game_manager.h"
+#include "game/flow/game_manager.h"
 
 namespace Tarnwick::BlendTreeTiming {
 

@@ -17,17 +17,17 @@
 //   - Blends and the completion delay started while the time scale is below 1
 //     (slow motion) run on unscaled time, at real-time speed.
 //   - Running blends and the completion die with the controller.
+#include "platform/animation/animator.h"
+#include "platform/engine/enum.h"
+#include "platform/engine/event.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/tween/tween.h"
+
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "animation/animator.h"
-#include "engine/enum.h"
-#include "engine/event.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "tween/tween.h"
 
 namespace Tarnwick {
 

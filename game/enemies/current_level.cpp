@@ -1,7 +1,7 @@
-#include "enemies/current_level.h"
+#include "game/enemies/current_level.h"
 
-#include "flow/game_manager.h"
-#include "levels/level.h"
+#include "game/flow/game_manager.h"
+#include "game/levels/level.h"
 
 namespace Tarnwick::CurrentLevel {
 

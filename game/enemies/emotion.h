@@ -1,11 +1,11 @@
 #pragma once
 // The face an enemy shows: one face object per emotion, of which at most one
 // is shown at a time.
-#include <vector>
+#include "platform/engine/enum.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
-#include "engine/enum.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include <vector>
 
 namespace Tarnwick {
 

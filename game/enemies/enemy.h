@@ -7,24 +7,24 @@
 // (no detection, no patrol) until its station switches its AI on. Its model
 // (EnemyBase) shows what happens to it: the view cone, the animation, the
 // ragdoll, the face and the kill effects.
+#include "game/economy/rank_controller.h"
+#include "game/enemies/alert_button.h"
+#include "game/enemies/animator_parameters.h"
+#include "game/enemies/enemy_base.h"
+#include "game/enemies/enemy_modifiers.h"
+#include "game/enemies/enemy_type.h"
+#include "game/weapons/kill_effect.h"
+#include "platform/engine/event.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/tween/tween.h"
+
 #include <functional>
 #include <optional>
 #include <vector>
-
-#include "economy/rank_controller.h"
-#include "enemies/alert_button.h"
-#include "enemies/animator_parameters.h"
-#include "enemies/enemy_base.h"
-#include "enemies/enemy_modifiers.h"
-#include "enemies/enemy_type.h"
-#include "engine/event.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "navigation/nav_mesh_agent.h"
-#include "physics/rigidbody.h"
-#include "tween/tween.h"
-#include "weapons/kill_effect.h"
 
 namespace Tarnwick {
 

@@ -1,8 +1,8 @@
-#include "enemies/enemy_animation_events.h"
+#include "game/enemies/enemy_animation_events.h"
 
-#include "enemies/current_level.h"
-#include "flow/game_manager.h"
-#include "levels/level_preset.h"
+#include "game/enemies/current_level.h"
+#include "game/flow/game_manager.h"
+#include "game/levels/level_preset.h"
 
 namespace Tarnwick {
 

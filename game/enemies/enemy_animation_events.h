@@ -2,8 +2,8 @@
 // Receives the events of the enemy's animations; it sits next to the
 // model's animator. The alarm-button push carries FailLevel: the moment the
 // button goes down the level is lost.
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Tarnwick {
 

@@ -2,7 +2,7 @@
 // The enemy animation state machine's parameters. The values' names are the
 // parameter names: content/animators/enemy.json has a trigger for every
 // EnemyAnimationType value and the integer IndexLoveDance.
-#include "engine/enum.h"
+#include "platform/engine/enum.h"
 
 namespace Tarnwick {
 

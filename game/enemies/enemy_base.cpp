@@ -1,9 +1,9 @@
-#include "enemies/enemy_base.h"
+#include "game/enemies/enemy_base.h"
 
-#include "enemies/current_level.h"
-#include "enemies/enemy.h"
-#include "engine/random.h"
-#include "physics/rigidbody.h"
+#include "game/enemies/current_level.h"
+#include "game/enemies/enemy.h"
+#include "platform/engine/random.h"
+#include "platform/physics/rigidbody.h"
 
 namespace Tarnwick {
 

@@ -6,20 +6,20 @@
 // The body's materials carry two floats the effects animate: "_Emission"
 // (glow, in the material's colour) and "_Coloress" (0 normal colours, 1
 // drained of colour).
-#include <vector>
+#include "game/enemies/emotion.h"
+#include "game/enemies/enemy_type.h"
+#include "game/enemies/field_of_view.h"
+#include "game/enemies/ragdoll_controller.h"
+#include "platform/animation/animator.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/material.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
+#include "platform/tween/tween.h"
 
-#include "animation/animator.h"
-#include "enemies/emotion.h"
-#include "enemies/enemy_type.h"
-#include "enemies/field_of_view.h"
-#include "enemies/ragdoll_controller.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "render/material.h"
-#include "render/particle_system.h"
-#include "render/renderer.h"
-#include "tween/tween.h"
+#include <vector>
 
 namespace Tarnwick {
 

@@ -1,7 +1,7 @@
-#include "enemies/enemy_modifiers.h"
+#include "game/enemies/enemy_modifiers.h"
 
-#include "enemies/enemy.h"
-#include "enemies/enemy_animation_type.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_animation_type.h"
 
 namespace Tarnwick {
 

@@ -3,12 +3,12 @@
 // EnemyMovement walks a path of waypoints with a pause at each; EnemyRotator
 // turns on the spot. An enemy lists its modifiers in an
 // EnemyModifierController; a new movement of the enemy stops them all.
-#include <vector>
+#include "platform/engine/enum.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/tween/tween.h"
 
-#include "engine/enum.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "tween/tween.h"
+#include <vector>
 
 namespace Tarnwick {
 

@@ -1,15 +1,15 @@
 // The living enemy: the AI switch, movement, detection, the alert and the
 // run to the alarm button, all driven by the physics step.
-#include "audio/audio_manager.h"
-#include "enemies/current_level.h"
-#include "enemies/enemy.h"
-#include "enemies/enemy_animation_type.h"
-#include "enemies/target_detection_helper.h"
-#include "engine/time.h"
-#include "engine/trace.h"
-#include "extensions/extensions.h"
-#include "flow/game_manager.h"
-#include "levels/level_preset.h"
+#include "core/audio/audio_manager.h"
+#include "core/extensions/extensions.h"
+#include "game/enemies/current_level.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_animation_type.h"
+#include "game/enemies/target_detection_helper.h"
+#include "game/flow/game_manager.h"
+#include "game/levels/level_preset.h"
+#include "platform/engine/time.h"
+#include "platform/engine/trace.h"
 
 namespace Tarnwick {
 

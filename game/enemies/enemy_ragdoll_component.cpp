@@ -1,7 +1,7 @@
-#include "enemies/enemy_ragdoll_component.h"
+#include "game/enemies/enemy_ragdoll_component.h"
 
-#include "enemies/enemy.h"
-#include "enemies/enemy_base.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_base.h"
 
 namespace Tarnwick {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Sits on every ragdoll bone that can be hit, so that a projectile stuck in
 // a bone finds the enemy it belongs to.
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Tarnwick {
 

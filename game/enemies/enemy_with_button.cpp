@@ -1,7 +1,7 @@
-#include "enemies/enemy_with_button.h"
+#include "game/enemies/enemy_with_button.h"
 
-#include "enemies/enemy_animation_type.h"
-#include "flow/game_manager.h"
+#include "game/enemies/enemy_animation_type.h"
+#include "game/flow/game_manager.h"
 
 namespace Tarnwick {
 

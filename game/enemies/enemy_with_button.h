@@ -2,8 +2,8 @@
 // The enemy with a button on its belly: alerted, it stays where it is and a
 // countdown rings over its head; at zero it presses the button and the
 // level is lost. Killing it first cancels the countdown.
-#include "enemies/enemy.h"
-#include "ui/fill_timer.h"
+#include "game/enemies/enemy.h"
+#include "game/ui/fill_timer.h"
 
 namespace Tarnwick {
 

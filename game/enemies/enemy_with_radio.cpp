@@ -1,9 +1,9 @@
-#include "enemies/enemy_with_radio.h"
+#include "game/enemies/enemy_with_radio.h"
 
-#include "audio/audio_manager.h"
-#include "enemies/enemy_animation_type.h"
-#include "enemies/simple_enemy.h"
-#include "levels/level_preset.h"
+#include "core/audio/audio_manager.h"
+#include "game/enemies/enemy_animation_type.h"
+#include "game/enemies/simple_enemy.h"
+#include "game/levels/level_preset.h"
 
 namespace Tarnwick {
 

@@ -3,10 +3,10 @@
 // its channel to the station. Living, calm radio enemies of the same channel
 // at that station stop their patrol and walk over to where it was hit; they
 // are not alerted by the call, only by what they then see.
-#include "enemies/enemy.h"
-#include "engine/event.h"
-#include "render/particle_system.h"
-#include "tween/tween.h"
+#include "game/enemies/enemy.h"
+#include "platform/engine/event.h"
+#include "platform/render/particle_system.h"
+#include "platform/tween/tween.h"
 
 namespace Tarnwick {
 

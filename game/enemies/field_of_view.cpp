@@ -1,10 +1,10 @@
-#include "enemies/field_of_view.h"
+#include "game/enemies/field_of_view.h"
+
+#include "platform/physics/collider.h"
+#include "platform/physics/queries.h"
 
 #include <algorithm>
 #include <cmath>
-
-#include "physics/collider.h"
-#include "physics/queries.h"
 
 namespace Tarnwick {
 

@@ -7,16 +7,16 @@
 // Angles are world yaws in degrees from +z toward +x; rays are horizontal
 // and start at the object's position. Drawing and scanning reuse their
 // buffers, so once a cone has held its largest shape it allocates nothing.
+#include "platform/engine/layers.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
+#include "platform/tween/tween.h"
+
 #include <memory>
 #include <vector>
-
-#include "engine/layers.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "render/mesh.h"
-#include "render/renderer.h"
-#include "tween/tween.h"
 
 namespace Engine {
 class Collider;

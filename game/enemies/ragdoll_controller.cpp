@@ -1,6 +1,6 @@
-#include "enemies/ragdoll_controller.h"
+#include "game/enemies/ragdoll_controller.h"
 
-#include "engine/random.h"
+#include "platform/engine/random.h"
 
 namespace Tarnwick {
 

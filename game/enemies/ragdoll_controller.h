@@ -3,14 +3,14 @@
 // model's root bone; the bones' bodies and joints are listed by the
 // designers. While the ragdoll is off the bodies are kinematic and follow
 // the animated bones; switched on, they fall and the animation stops.
-#include <vector>
+#include "platform/animation/animator.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/physics/joints.h"
+#include "platform/physics/rigidbody.h"
 
-#include "animation/animator.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "physics/joints.h"
-#include "physics/rigidbody.h"
+#include <vector>
 
 namespace Tarnwick {
 

@@ -1,8 +1,8 @@
-#include "enemies/simple_enemy.h"
+#include "game/enemies/simple_enemy.h"
 
-#include "flow/game_manager.h"
-#include "levels/level_preset.h"
-#include "weapons/targets_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/levels/level_preset.h"
+#include "game/weapons/targets_manager.h"
 
 namespace Tarnwick {
 

@@ -2,8 +2,8 @@
 // The plain enemy: alerted, it takes a second to take in what it saw and
 // then runs to the station's alarm button, with a target mark over its head
 // so the player sees who must be stopped.
-#include "enemies/enemy.h"
-#include "tween/tween.h"
+#include "game/enemies/enemy.h"
+#include "platform/tween/tween.h"
 
 namespace Tarnwick {
 

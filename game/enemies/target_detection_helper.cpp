@@ -1,10 +1,10 @@
-#include "enemies/target_detection_helper.h"
+#include "game/enemies/target_detection_helper.h"
+
+#include "game/enemies/current_level.h"
+#include "game/enemies/enemy.h"
+#include "game/levels/level.h"
 
 #include <optional>
-
-#include "enemies/current_level.h"
-#include "enemies/enemy.h"
-#include "levels/level.h"
 
 namespace Tarnwick {
 

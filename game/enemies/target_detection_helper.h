@@ -3,11 +3,11 @@
 // sees must raise the alarm: a body, a colleague already on alert, a broken
 // camera, or anything the designers tag "AlertObject". Living, calm enemies
 // and working cameras are ignored.
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+
 #include <functional>
 #include <vector>
-
-#include "engine/math.h"
-#include "engine/object.h"
 
 namespace Tarnwick {
 

@@ -1,18 +1,18 @@
-#include "flow/game_manager.h"
+#include "game/flow/game_manager.h"
+
+#include "core/audio/audio_manager.h"
+#include "core/cheat/cheat_manager.h"
+#include "core/prefs/prefs_key.h"
+#include "game/flow/level_events.h"
+#include "game/levels/level.h"
+#include "game/vehicles/level_with_car.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "platform/engine/trace.h"
+#include "platform/sdk/publisher.h"
 
 #include <string>
 #include <type_traits>
-
-#include "audio/audio_manager.h"
-#include "cheat/cheat_manager.h"
-#include "engine/log.h"
-#include "engine/time.h"
-#include "engine/trace.h"
-#include "flow/level_events.h"
-#include "levels/level.h"
-#include "prefs/prefs_key.h"
-#include "sdk/publisher.h"
-#include "vehicles/level_with_car.h"
 
 namespace Tarnwick {
 

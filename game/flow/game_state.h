@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/enum.h"
+#include "platform/engine/enum.h"
 
 namespace Tarnwick {
 

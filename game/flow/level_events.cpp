@@ -1,10 +1,10 @@
-#include "flow/level_events.h"
+#include "game/flow/level_events.h"
+
+#include "core/prefs/prefs_key.h"
+#include "game/flow/game_manager.h"
+#include "game/services/analytics_events.h"
 
 #include <string>
-
-#include "flow/game_manager.h"
-#include "prefs/prefs_key.h"
-#include "services/analytics_events.h"
 
 namespace Tarnwick {
 

@@ -1,4 +1,4 @@
-#include "levels/dynamic_level_type.h"
+#include "game/levels/dynamic_level_type.h"
 
 namespace Tarnwick {
 

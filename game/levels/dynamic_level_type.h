@@ -1,8 +1,8 @@
 #pragma once
 // The level being played together with its type. The default (before any
 // level is built) has the type Nan and no level.
-#include "engine/object.h"
-#include "levels/level_base.h"
+#include "game/levels/level_base.h"
+#include "platform/engine/object.h"
 
 namespace Tarnwick {
 

@@ -1,13 +1,13 @@
-#include "levels/level.h"
+#include "game/levels/level.h"
+
+#include "game/flow/game_manager.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/world.h"
+#include "platform/physics/rigidbody.h"
 
 #include <algorithm>
 #include <string>
-
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/world.h"
-#include "flow/game_manager.h"
-#include "physics/rigidbody.h"
 
 namespace Tarnwick {
 

@@ -3,19 +3,19 @@
 // fights at one station at a time and runs to the next when it is cleared;
 // the last station is the finish, a spot without enemies that wins the
 // level when reached with every enemy dead.
+#include "game/enemies/enemy.h"
+#include "game/levels/level_base.h"
+#include "game/levels/level_info.h"
+#include "game/levels/level_preset.h"
+#include "game/vehicles/finish_car.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/navigation/nav_mesh_surface.h"
+
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
-
-#include "enemies/enemy.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "levels/level_base.h"
-#include "levels/level_info.h"
-#include "levels/level_preset.h"
-#include "navigation/nav_mesh_surface.h"
-#include "vehicles/finish_car.h"
 
 namespace Tarnwick {
 

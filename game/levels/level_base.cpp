@@ -1,7 +1,7 @@
-#include "levels/level_base.h"
+#include "game/levels/level_base.h"
 
-#include "engine/time.h"
-#include "flow/game_manager.h"
+#include "game/flow/game_manager.h"
+#include "platform/engine/time.h"
 
 namespace Tarnwick {
 

@@ -3,19 +3,19 @@
 // start point and theme, the play-time bookkeeping and the start, win and
 // lose hooks. A level is a copy of a designer template made by the level
 // catalogue; each kind derives directly from LevelBase.
+#include "game/levels/level_theme_data.h"
+#include "game/levels/level_theme_object.h"
+#include "game/levels/level_theme_type.h"
+#include "game/levels/level_type.h"
+#include "platform/engine/event.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/sprite.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/event.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "levels/level_theme_data.h"
-#include "levels/level_theme_object.h"
-#include "levels/level_theme_type.h"
-#include "levels/level_type.h"
-#include "render/sprite.h"
 
 namespace Tarnwick {
 

@@ -1,4 +1,4 @@
-#include "levels/level_groups_data.h"
+#include "game/levels/level_groups_data.h"
 
 namespace Tarnwick {
 

@@ -1,11 +1,11 @@
 #pragma once
 // A designer-made group of levels, shown as a progress strip on the start
 // and win pages.
+#include "game/levels/level_base.h"
+#include "platform/engine/object.h"
+
 #include <string_view>
 #include <vector>
-
-#include "engine/object.h"
-#include "levels/level_base.h"
 
 namespace Tarnwick {
 

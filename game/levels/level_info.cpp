@@ -1,4 +1,4 @@
-#include "levels/level_info.h"
+#include "game/levels/level_info.h"
 
 namespace Tarnwick {
 

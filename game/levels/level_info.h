@@ -2,11 +2,11 @@
 // A designer aid kept on each station level: how many enemies of each type
 // it holds and how much experience they drop. Filled while authoring, never
 // while playing.
+#include "game/enemies/enemy_type.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "enemies/enemy_type.h"
 
 namespace Tarnwick {
 

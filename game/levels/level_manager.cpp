@@ -1,13 +1,13 @@
-#include "levels/level_manager.h"
+#include "game/levels/level_manager.h"
+
+#include "core/prefs/prefs_key.h"
+#include "game/flow/game_manager.h"
+#include "game/vehicles/car_destruction_type.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 #include <cmath>
 #include <string>
-
-#include "engine/log.h"
-#include "engine/world.h"
-#include "flow/game_manager.h"
-#include "prefs/prefs_key.h"
-#include "vehicles/car_destruction_type.h"
 
 namespace Tarnwick {
 

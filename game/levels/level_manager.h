@@ -4,19 +4,19 @@
 // played once in order; after it a list of loop levels repeats for ever.
 // Levels are also arranged in display groups, and a few level-wide tuning
 // values live here.
+#include "core/pools/pool.h"
+#include "core/random/controlled_random.h"
+#include "game/levels/dynamic_level_type.h"
+#include "game/levels/level_base.h"
+#include "game/levels/level_groups_data.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/light.h"
+#include "platform/render/lod_group.h"
+
 #include <optional>
 #include <vector>
-
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "levels/dynamic_level_type.h"
-#include "levels/level_base.h"
-#include "levels/level_groups_data.h"
-#include "pools/pool.h"
-#include "random/controlled_random.h"
-#include "render/light.h"
-#include "render/lod_group.h"
 
 namespace Tarnwick {
 

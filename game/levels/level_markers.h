@@ -2,11 +2,11 @@
 // Designer props of station levels that carry no behaviour of their own:
 // the paths a designer sketches between stations and the markers that tag
 // zipline poles and upper platforms in a template.
-#include <vector>
+#include "game/levels/movement_traffic_type.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "levels/movement_traffic_type.h"
+#include <vector>
 
 namespace Tarnwick {
 

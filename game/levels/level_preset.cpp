@@ -1,10 +1,10 @@
-#include "levels/level_preset.h"
+#include "game/levels/level_preset.h"
+
+#include "game/flow/game_manager.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
 
 #include <algorithm>
-
-#include "engine/log.h"
-#include "engine/time.h"
-#include "flow/game_manager.h"
 
 namespace Tarnwick {
 

@@ -4,16 +4,16 @@
 // what stands on it: enemies, surveillance cameras, key cages and the alarm
 // button. A station is passive until it becomes current (its AI switched
 // on) and completed once its enemies are dead.
-#include <vector>
+#include "game/enemies/enemy.h"
+#include "game/levels/movement_traffic_type.h"
+#include "platform/engine/event.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/lod_group.h"
+#include "platform/tween/tween.h"
 
-#include "enemies/enemy.h"
-#include "engine/event.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "levels/movement_traffic_type.h"
-#include "render/lod_group.h"
-#include "tween/tween.h"
+#include <vector>
 
 namespace Tarnwick {
 

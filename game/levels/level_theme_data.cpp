@@ -1,6 +1,6 @@
-#include "levels/level_theme_data.h"
+#include "game/levels/level_theme_data.h"
 
-#include "render/render_settings.h"
+#include "platform/render/render_settings.h"
 
 namespace Tarnwick {
 

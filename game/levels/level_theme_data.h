@@ -1,10 +1,10 @@
 #pragma once
 // The look of the scene for the levels of one theme: ambient, fog and sun colours.
-#include "engine/content.h"
-#include "engine/math.h"
-#include "extensions/extensions.h"
-#include "levels/level_theme_type.h"
-#include "render/light.h"
+#include "core/extensions/extensions.h"
+#include "game/levels/level_theme_type.h"
+#include "platform/engine/content.h"
+#include "platform/engine/math.h"
+#include "platform/render/light.h"
 
 namespace Tarnwick {
 

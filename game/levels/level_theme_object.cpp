@@ -1,4 +1,4 @@
-#include "levels/level_theme_object.h"
+#include "game/levels/level_theme_object.h"
 
 namespace Tarnwick {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A decorative object of a level that shows only in some themes.
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "levels/level_theme_type.h"
+#include "game/levels/level_theme_type.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Tarnwick {
 

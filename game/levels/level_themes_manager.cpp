@@ -1,4 +1,4 @@
-#include "levels/level_themes_manager.h"
+#include "game/levels/level_themes_manager.h"
 
 namespace Tarnwick {
 

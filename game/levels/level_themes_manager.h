@@ -1,12 +1,12 @@
 #pragma once
 // The theme data of each level type, chosen by the theme of the level.
+#include "game/levels/level_theme_data.h"
+#include "game/levels/level_type.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+
 #include <map>
 #include <vector>
-
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "levels/level_theme_data.h"
-#include "levels/level_type.h"
 
 namespace Tarnwick {
 

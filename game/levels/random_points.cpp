@@ -1,6 +1,6 @@
-#include "levels/random_points.h"
+#include "game/levels/random_points.h"
 
-#include "engine/random.h"
+#include "platform/engine/random.h"
 
 namespace Tarnwick {
 

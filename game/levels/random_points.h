@@ -3,9 +3,9 @@
 // segment or inside a box, both set on the object's own axes so designers
 // place and turn them like any other object. The draws use the game's
 // seeded generator.
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Tarnwick {
 

@@ -1,8 +1,8 @@
-#include "player/aim_controller.h"
+#include "game/player/aim_controller.h"
 
-#include "engine/log.h"
-#include "extensions/extensions.h"
-#include "input/input.h"
+#include "core/extensions/extensions.h"
+#include "platform/engine/log.h"
+#include "platform/input/input.h"
 
 namespace Tarnwick {
 

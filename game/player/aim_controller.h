@@ -9,13 +9,13 @@
 //
 // The crosshair's anchors must be the lower-left corner of its canvas: its
 // anchored position is written in canvas units from that corner.
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "player/shooting_input_type.h"
-#include "render/camera.h"
-#include "ui/canvas.h"
-#include "ui/rect_transform.h"
+#include "game/player/shooting_input_type.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 
 namespace Tarnwick {
 

@@ -1,7 +1,7 @@
-#include "player/aim_pointer.h"
+#include "game/player/aim_pointer.h"
 
-#include "flow/game_manager.h"
-#include "input/input.h"
+#include "game/flow/game_manager.h"
+#include "platform/input/input.h"
 
 namespace Tarnwick {
 

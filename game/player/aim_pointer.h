@@ -3,9 +3,9 @@
 // part of the screen that buttons leave free): a finger that goes down on it
 // arms the weapon the main character holds. A finger that goes down on a
 // button above it never reaches it, so a tap on the interface is not an aim.
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "ui/pointer.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/ui/pointer.h"
 
 namespace Tarnwick {
 

@@ -1,7 +1,7 @@
-#include "player/character_weapon_selector.h"
+#include "game/player/character_weapon_selector.h"
 
-#include "engine/world.h"
-#include "flow/game_manager.h"
+#include "game/flow/game_manager.h"
+#include "platform/engine/world.h"
 
 namespace Tarnwick {
 

@@ -1,10 +1,10 @@
 #pragma once
 // One weapon kind the scene offers: the weapon and the hands that hold it.
-#include <string>
+#include "game/weapons/character_weapon.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "weapons/character_weapon.h"
+#include <string>
 
 namespace Tarnwick {
 

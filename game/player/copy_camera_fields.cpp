@@ -1,4 +1,4 @@
-#include "player/copy_camera_fields.h"
+#include "game/player/copy_camera_fields.h"
 
 namespace Tarnwick {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Keeps the hands camera's zoom equal to the world camera's, so the hands
 // zoom with the last-kill close-up. Runs late, after the frame's tweens.
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "render/camera.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/camera.h"
 
 namespace Tarnwick {
 

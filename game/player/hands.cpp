@@ -1,4 +1,4 @@
-#include "player/hands.h"
+#include "game/player/hands.h"
 
 namespace Tarnwick {
 

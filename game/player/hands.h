@@ -2,18 +2,18 @@
 // The first-person hands: they bob while idle, swing through the run cycle,
 // lift for a jump and land, and reach for the zipline handle. The weapon and
 // the character's movement pick the state of the hands' blend tree.
+#include "game/enemies/blend_tree_2d_controller.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/two_bone_ik.h"
+#include "platform/engine/enum.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/tween/tween.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
-
-#include "animation/animator.h"
-#include "animation/two_bone_ik.h"
-#include "engine/enum.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "enemies/blend_tree_2d_controller.h"
-#include "tween/tween.h"
 
 namespace Core {
 

@@ -1,6 +1,6 @@
-#include "player/infinity_finger.h"
+#include "game/player/infinity_finger.h"
 
-#include "engine/log.h"
+#include "platform/engine/log.h"
 
 namespace Tarnwick {
 

@@ -1,9 +1,9 @@
 #pragma once
 // A looping finger hint: moves its object along the points that the children
 // of `_path` mark, over and over, each pass starting again at the first point.
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "tween/tween.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/tween/tween.h"
 
 namespace Tarnwick {
 

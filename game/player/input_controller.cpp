@@ -1,7 +1,7 @@
-#include "player/input_controller.h"
+#include "game/player/input_controller.h"
 
-#include "input/input.h"
-#include "settings/service.h"
+#include "core/settings/service.h"
+#include "platform/input/input.h"
 
 namespace Tarnwick {
 

@@ -7,10 +7,10 @@
 // A hold subscriber sees, in each held frame, the record made in the
 // previous frame: the drag reaches the aim one frame late, and the first
 // held frame delivers a fresh record with zero drag.
-#include "engine/event.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "player/touch_data.h"
+#include "game/player/touch_data.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Tarnwick {
 

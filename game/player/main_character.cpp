@@ -1,10 +1,10 @@
-#include "player/main_character.h"
+#include "game/player/main_character.h"
 
-#include "engine/log.h"
-#include "engine/time.h"
-#include "extensions/extensions.h"
-#include "flow/game_manager.h"
-#include "levels/level.h"
+#include "core/extensions/extensions.h"
+#include "game/flow/game_manager.h"
+#include "game/levels/level.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
 
 namespace Tarnwick {
 

@@ -5,19 +5,19 @@
 // station, the experience collected), runs the path to the next station
 // once a station is cleared, and plays the short slow motion and close-up
 // that follows a station's last kill.
+#include "game/player/aim_controller.h"
+#include "game/player/character_weapon_selector.h"
+#include "game/player/hands.h"
+#include "game/weapons/character_weapon.h"
+#include "game/weapons/super_shoot.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/camera.h"
+#include "platform/tween/tween.h"
+
 #include <functional>
 #include <vector>
-
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "player/aim_controller.h"
-#include "player/character_weapon_selector.h"
-#include "player/hands.h"
-#include "render/camera.h"
-#include "tween/tween.h"
-#include "weapons/character_weapon.h"
-#include "weapons/super_shoot.h"
 
 namespace Tarnwick {
 

@@ -1,9 +1,9 @@
-#include "player/player_input_types.h"
+#include "game/player/player_input_types.h"
 
-#include "player/aim_controller.h"
-#include "player/aim_pointer.h"
-#include "player/infinity_finger.h"
-#include "player/input_controller.h"
+#include "game/player/aim_controller.h"
+#include "game/player/aim_pointer.h"
+#include "game/player/infinity_finger.h"
+#include "game/player/input_controller.h"
 
 namespace Tarnwick {
 

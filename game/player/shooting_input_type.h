@@ -1,6 +1,6 @@
 #pragma once
 // How a drag of the finger becomes the aim point on the screen.
-#include "engine/enum.h"
+#include "platform/engine/enum.h"
 
 namespace Tarnwick {
 

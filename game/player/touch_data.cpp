@@ -1,7 +1,7 @@
-#include "player/touch_data.h"
+#include "game/player/touch_data.h"
 
-#include "engine/time.h"
-#include "input/input.h"
+#include "platform/engine/time.h"
+#include "platform/input/input.h"
 
 namespace Tarnwick {
 

@@ -2,9 +2,9 @@
 // One frame's record of the primary pointer's touch. A record is never
 // changed: each held frame makes the next one from the previous, so the
 // drag of a frame is measured against the position the previous record saw.
-#include <optional>
+#include "platform/engine/math.h"
 
-#include "engine/math.h"
+#include <optional>
 
 namespace Tarnwick {
 

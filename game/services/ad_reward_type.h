@@ -2,9 +2,9 @@
 // The placement of a rewarded advertisement: passed to the publisher when one
 // is shown and reported with every advertisement offer. The value names are
 // the placements' names as the publisher receives them.
-#include <cstdint>
+#include "platform/engine/enum.h"
 
-#include "engine/enum.h"
+#include <cstdint>
 
 namespace Tarnwick {
 

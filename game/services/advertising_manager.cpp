@@ -1,13 +1,13 @@
-#include "services/advertising_manager.h"
+#include "game/services/advertising_manager.h"
+
+#include "core/prefs/prefs_key.h"
+#include "core/settings/service.h"
+#include "platform/engine/build.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "platform/sdk/publisher.h"
 
 #include <string>
-
-#include "engine/build.h"
-#include "engine/log.h"
-#include "engine/time.h"
-#include "prefs/prefs_key.h"
-#include "sdk/publisher.h"
-#include "settings/service.h"
 
 namespace Tarnwick {
 

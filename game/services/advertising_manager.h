@@ -6,14 +6,14 @@
 //
 // A long-lived service: the start-up scene holds it and it survives scene
 // loads; a second one removes its own object.
+#include "game/services/ad_reward_type.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+
 #include <functional>
 #include <string_view>
 #include <vector>
-
-#include "engine/event.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "services/ad_reward_type.h"
 
 namespace Tarnwick {
 

@@ -1,9 +1,9 @@
-#include "services/analytics_events.h"
+#include "game/services/analytics_events.h"
+
+#include "platform/sdk/analytics.h"
+#include "platform/sdk/publisher.h"
 
 #include <string>
-
-#include "sdk/analytics.h"
-#include "sdk/publisher.h"
 
 namespace Tarnwick::Analytics {
 

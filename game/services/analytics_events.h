@@ -2,11 +2,11 @@
 // The game's analytics moments, sent to the analytics SDK (progression and
 // design events) and to the publisher SDK (its typed game events); each SDK
 // records what it takes.
-#include <string_view>
+#include "game/levels/level_type.h"
+#include "game/services/ad_reward_type.h"
+#include "platform/engine/enum.h"
 
-#include "engine/enum.h"
-#include "levels/level_type.h"
-#include "services/ad_reward_type.h"
+#include <string_view>
 
 namespace Tarnwick {
 

@@ -1,10 +1,10 @@
-#include "services/rate_us.h"
+#include "game/services/rate_us.h"
+
+#include "core/cheat/cheat_manager.h"
+#include "core/prefs/date_format.h"
+#include "core/prefs/prefs_key.h"
 
 #include <chrono>
-
-#include "cheat/cheat_manager.h"
-#include "prefs/date_format.h"
-#include "prefs/prefs_key.h"
 
 namespace Tarnwick {
 

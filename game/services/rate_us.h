@@ -2,8 +2,8 @@
 // The one-time star-rating prompt: armed when the player finishes a given
 // early level and shown at the first level change at least a day later.
 // Its stars, the store link and the window's slide join with the prompt.
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Tarnwick {
 

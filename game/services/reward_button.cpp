@@ -1,7 +1,7 @@
-#include "services/reward_button.h"
+#include "game/services/reward_button.h"
 
-#include "services/advertising_manager.h"
-#include "services/analytics_events.h"
+#include "game/services/advertising_manager.h"
+#include "game/services/analytics_events.h"
 
 namespace Tarnwick {
 

@@ -4,12 +4,12 @@
 // arrives. While no advertisement is ready it shows a turning spinner
 // instead of its icon, and switches back as soon as one has loaded. Each
 // time it is enabled it reports the offer to analytics.
-#include "engine/event.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "services/ad_reward_type.h"
-#include "tween/tween.h"
-#include "ui/pointer.h"
+#include "game/services/ad_reward_type.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/pointer.h"
 
 namespace Tarnwick {
 

@@ -1,4 +1,4 @@
-#include "services/rewarded_block.h"
+#include "game/services/rewarded_block.h"
 
 namespace Tarnwick {
 

@@ -11,15 +11,15 @@
 // together with the block makes that choice before the block's own enable
 // runs; such a choice is kept and applied again after the reset, so the
 // page's choice always wins.
-#include <optional>
+#include "game/services/ad_reward_type.h"
+#include "game/services/advertising_manager.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/selectable.h"
 
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "services/ad_reward_type.h"
-#include "services/advertising_manager.h"
-#include "tween/tween.h"
-#include "ui/canvas_group.h"
-#include "ui/selectable.h"
+#include <optional>
 
 namespace Tarnwick {
 

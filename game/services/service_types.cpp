@@ -1,9 +1,8 @@
-#include "game_types.h"
-
-#include "services/advertising_manager.h"
-#include "services/rate_us.h"
-#include "services/reward_button.h"
-#include "services/rewarded_block.h"
+#include "game/game_types.h"
+#include "game/services/advertising_manager.h"
+#include "game/services/rate_us.h"
+#include "game/services/reward_button.h"
+#include "game/services/rewarded_block.h"
 
 namespace Tarnwick {
 

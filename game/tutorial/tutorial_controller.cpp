@@ -1,7 +1,7 @@
-#include "tutorial/tutorial_controller.h"
+#include "game/tutorial/tutorial_controller.h"
 
-#include "prefs/prefs.h"
-#include "prefs/prefs_key.h"
+#include "core/prefs/prefs_key.h"
+#include "platform/prefs/prefs.h"
 
 namespace Tarnwick {
 

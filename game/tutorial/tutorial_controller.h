@@ -2,11 +2,11 @@
 // The first levels teach the game: the tutorial decides from the stored
 // level index whether the current level is a tutorial level and records the
 // finished tutorial steps.
-#include <string>
+#include "platform/engine/enum.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
-#include "engine/enum.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include <string>
 
 namespace Tarnwick {
 

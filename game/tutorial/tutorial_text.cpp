@@ -1,8 +1,8 @@
-#include "tutorial/tutorial_text.h"
+#include "game/tutorial/tutorial_text.h"
 
-#include "flow/game_manager.h"
-#include "levels/level.h"
-#include "levels/level_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/levels/level.h"
+#include "game/levels/level_manager.h"
 
 namespace Tarnwick {
 

@@ -2,16 +2,16 @@
 // Hints that designers place inside a level template: texts and sprites in
 // the world that fade in when the level starts and fade out when its first
 // station is cleared (on levels without stations they stay).
-#include <vector>
+#include "game/levels/level_base.h"
+#include "game/levels/level_preset.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/renderer.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/graphic.h"
 
-#include "engine/event.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "levels/level_base.h"
-#include "levels/level_preset.h"
-#include "render/renderer.h"
-#include "tween/tween.h"
-#include "ui/graphic.h"
+#include <vector>
 
 namespace Tarnwick {
 

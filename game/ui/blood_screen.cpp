@@ -1,4 +1,4 @@
-#include "ui/blood_screen.h"
+#include "game/ui/blood_screen.h"
 
 namespace Tarnwick {
 

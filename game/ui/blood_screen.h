@@ -1,10 +1,10 @@
 #pragma once
 // The red flash over the screen when the player's car is hit; the game flow
 // clears it.
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "tween/tween.h"
-#include "ui/canvas_group.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas_group.h"
 
 namespace Tarnwick {
 

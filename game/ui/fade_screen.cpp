@@ -1,4 +1,4 @@
-#include "ui/fade_screen.h"
+#include "game/ui/fade_screen.h"
 
 namespace Tarnwick {
 

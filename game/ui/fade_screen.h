@@ -1,11 +1,11 @@
 #pragma once
 // The full-screen fade between levels.
-#include <functional>
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas_group.h"
 
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "tween/tween.h"
-#include "ui/canvas_group.h"
+#include <functional>
 
 namespace Tarnwick {
 

@@ -1,4 +1,4 @@
-#include "ui/fill_timer.h"
+#include "game/ui/fill_timer.h"
 
 #include <string>
 

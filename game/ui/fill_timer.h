@@ -2,15 +2,15 @@
 // A countdown ring with a number, floating in the world above an enemy
 // with an alarm button or a surveillance camera. The ring closes as the time
 // runs out and the whole timer keeps facing the main camera.
+#include "core/update/timer.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/graphic.h"
+
 #include <functional>
 #include <memory>
-
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "render/camera.h"
-#include "render/renderer.h"
-#include "ui/graphic.h"
-#include "update/timer.h"
 
 namespace Tarnwick {
 

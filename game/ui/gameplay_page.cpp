@@ -1,9 +1,9 @@
-#include "ui/gameplay_page.h"
+#include "game/ui/gameplay_page.h"
+
+#include "core/prefs/prefs_key.h"
 
 #include <charconv>
 #include <string>
-
-#include "prefs/prefs_key.h"
 
 namespace Tarnwick {
 

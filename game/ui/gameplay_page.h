@@ -1,11 +1,11 @@
 #pragma once
 // The in-level page: the level number, the level's progress and the
 // experience collected in the level.
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "tween/tween.h"
-#include "ui/graphic.h"
-#include "ui/progress_bar.h"
+#include "game/ui/progress_bar.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/graphic.h"
 
 namespace Tarnwick {
 

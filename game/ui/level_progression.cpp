@@ -1,7 +1,7 @@
-#include "ui/level_progression.h"
+#include "game/ui/level_progression.h"
 
-#include "engine/log.h"
-#include "flow/game_manager.h"
+#include "game/flow/game_manager.h"
+#include "platform/engine/log.h"
 
 namespace Tarnwick {
 

@@ -3,17 +3,17 @@
 // background and an icon per level with connectors between them, all taken
 // from pools, and a fill that shows how far the player got. The elements are
 // laid out in child order under `_progressionParent`.
+#include "core/pools/pool.h"
+#include "game/levels/level_groups_data.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+
 #include <optional>
 #include <vector>
-
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "levels/level_groups_data.h"
-#include "pools/pool.h"
-#include "tween/tween.h"
-#include "ui/canvas_group.h"
-#include "ui/graphic.h"
 
 namespace Tarnwick {
 

@@ -1,6 +1,6 @@
-#include "ui/loading_indicator.h"
+#include "game/ui/loading_indicator.h"
 
-#include "engine/log.h"
+#include "platform/engine/log.h"
 
 namespace Tarnwick {
 

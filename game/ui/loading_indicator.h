@@ -2,13 +2,13 @@
 // The animated text of the start-up screen: it steps through the designer's
 // texts in order, one every `_delayChangeTexts` seconds, for as long as the
 // screen exists.
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/graphic.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "tween/tween.h"
-#include "ui/graphic.h"
 
 namespace Tarnwick {
 

@@ -1,13 +1,13 @@
-#include "ui/lose_page.h"
+#include "game/ui/lose_page.h"
+
+#include "core/audio/taptic_manager.h"
+#include "core/prefs/prefs_key.h"
+#include "game/flow/game_manager.h"
+#include "game/levels/level.h"
+#include "game/services/advertising_manager.h"
+#include "game/services/analytics_events.h"
 
 #include <string>
-
-#include "audio/taptic_manager.h"
-#include "flow/game_manager.h"
-#include "levels/level.h"
-#include "prefs/prefs_key.h"
-#include "services/advertising_manager.h"
-#include "services/analytics_events.h"
 
 namespace Tarnwick {
 

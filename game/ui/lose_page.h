@@ -4,10 +4,10 @@
 // has got somewhere (a station cleared, or any chase); otherwise, and when
 // the player declines, it restarts the level after asking for an
 // interstitial advertisement.
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "services/rewarded_block.h"
-#include "ui/graphic.h"
+#include "game/services/rewarded_block.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/ui/graphic.h"
 
 namespace Tarnwick {
 

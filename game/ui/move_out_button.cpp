@@ -1,6 +1,6 @@
-#include "ui/move_out_button.h"
+#include "game/ui/move_out_button.h"
 
-#include "engine/log.h"
+#include "platform/engine/log.h"
 
 namespace Tarnwick {
 

@@ -2,12 +2,12 @@
 // A panel that slides out by a designer offset and back, on its own button
 // or when told to (the start page pulls its settings panel back in when a
 // level starts).
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "tween/tween.h"
-#include "ui/rect_transform.h"
-#include "ui/selectable.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 
 namespace Tarnwick {
 

@@ -1,4 +1,4 @@
-#include "ui/progress_bar.h"
+#include "game/ui/progress_bar.h"
 
 namespace Tarnwick {
 

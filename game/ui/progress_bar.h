@@ -1,9 +1,9 @@
 #pragma once
 // A fill bar: the level's progress on the gameplay screen.
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "tween/tween.h"
-#include "ui/graphic.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/graphic.h"
 
 namespace Tarnwick {
 

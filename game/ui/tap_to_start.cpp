@@ -1,8 +1,8 @@
-#include "ui/tap_to_start.h"
+#include "game/ui/tap_to_start.h"
 
-#include "flow/game_manager.h"
-#include "flow/level_events.h"
-#include "prefs/prefs_key.h"
+#include "core/prefs/prefs_key.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/level_events.h"
 
 namespace Tarnwick {
 

@@ -2,13 +2,13 @@
 // The start page shown while the level waits for its first tap: the group
 // strip, the player's rank and its progress, the daily reward button from its level on, the settings panel, and
 // a full-screen tap area that starts the level.
-#include "economy/rank_progress_menu.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "ui/graphic.h"
-#include "ui/level_progression.h"
-#include "ui/move_out_button.h"
-#include "ui/selectable.h"
+#include "game/economy/rank_progress_menu.h"
+#include "game/ui/level_progression.h"
+#include "game/ui/move_out_button.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 
 namespace Tarnwick {
 

@@ -1,7 +1,7 @@
-#include "ui/toggle_button.h"
+#include "game/ui/toggle_button.h"
 
-#include "audio/audio_manager.h"
-#include "prefs/prefs_key.h"
+#include "core/audio/audio_manager.h"
+#include "core/prefs/prefs_key.h"
 
 namespace Tarnwick {
 

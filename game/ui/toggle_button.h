@@ -2,12 +2,12 @@
 // A two-state button with an icon per state, and its two settings uses: the
 // sound switch and the vibration switch, each stored with the player's
 // preferences.
-#include "engine/event.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "render/sprite.h"
-#include "ui/graphic.h"
-#include "ui/selectable.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 
 namespace Tarnwick {
 

@@ -1,6 +1,6 @@
-#include "ui/ui_fader.h"
+#include "game/ui/ui_fader.h"
 
-#include "engine/log.h"
+#include "platform/engine/log.h"
 
 namespace Core::UI {
 

@@ -1,11 +1,11 @@
 #pragma once
 // Shows and hides a panel through its canvas group's opacity. A hidden panel
 // is also deactivated, so nothing under it runs or takes touches.
-#include "engine/event.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "tween/tween.h"
-#include "ui/canvas_group.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas_group.h"
 
 namespace Core::UI {
 

@@ -1,8 +1,8 @@
-#include "ui/ui_timer.h"
+#include "game/ui/ui_timer.h"
+
+#include "platform/engine/log.h"
 
 #include <string>
-
-#include "engine/log.h"
 
 namespace Tarnwick {
 

@@ -2,13 +2,13 @@
 // The countdown label of the bonus levels: whole seconds, a pulse on each
 // change, and the warning colour near the end. The game flow shows it
 // exactly on bonus levels.
-#include <optional>
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/graphic.h"
 
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "tween/tween.h"
-#include "ui/graphic.h"
+#include <optional>
 
 namespace Tarnwick {
 

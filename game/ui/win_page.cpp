@@ -1,16 +1,16 @@
-#include "ui/win_page.h"
+#include "game/ui/win_page.h"
+
+#include "core/audio/taptic_manager.h"
+#include "core/prefs/prefs_key.h"
+#include "game/flow/game_manager.h"
+#include "game/services/advertising_manager.h"
+#include "game/services/analytics_events.h"
+#include "platform/engine/log.h"
 
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
-
-#include "audio/taptic_manager.h"
-#include "engine/log.h"
-#include "flow/game_manager.h"
-#include "prefs/prefs_key.h"
-#include "services/advertising_manager.h"
-#include "services/analytics_events.h"
 
 namespace Tarnwick {
 

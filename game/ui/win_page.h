@@ -9,18 +9,18 @@
 // The no-thanks button is two-staged: before the experience is added it adds
 // it unmultiplied; afterwards it leaves the page. The page leaves at most
 // once per opening, however many of its ways out are taken.
-#include <memory>
+#include "game/economy/multiplier_xp.h"
+#include "game/economy/rank_controller.h"
+#include "game/economy/rank_progress_menu.h"
+#include "game/services/rewarded_block.h"
+#include "game/ui/level_progression.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
 
-#include "economy/multiplier_xp.h"
-#include "economy/rank_controller.h"
-#include "economy/rank_progress_menu.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "services/rewarded_block.h"
-#include "tween/tween.h"
-#include "ui/canvas_group.h"
-#include "ui/graphic.h"
-#include "ui/level_progression.h"
+#include <memory>
 
 namespace Tarnwick {
 

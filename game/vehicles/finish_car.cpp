@@ -1,4 +1,4 @@
-#include "vehicles/finish_car.h"
+#include "game/vehicles/finish_car.h"
 
 namespace Tarnwick {
 

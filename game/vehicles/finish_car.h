@@ -1,9 +1,9 @@
 #pragma once
 // The car that waits at the finish of a station level: its door swings open
 // as the character comes running in after the last kill.
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "tween/tween.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/tween/tween.h"
 
 namespace Tarnwick {
 

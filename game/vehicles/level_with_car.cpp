@@ -1,6 +1,6 @@
-#include "vehicles/level_with_car.h"
+#include "game/vehicles/level_with_car.h"
 
-#include "flow/game_manager.h"
+#include "game/flow/game_manager.h"
 
 namespace Tarnwick {
 

@@ -2,8 +2,8 @@
 // The car chase level: the player rides a car on an endless road and shoots
 // the cars that pursue it; it is won when enough of them are destroyed.
 // The road, the spawning and the cars join it with the vehicles.
-#include "engine/reflect.h"
-#include "levels/level_base.h"
+#include "game/levels/level_base.h"
+#include "platform/engine/reflect.h"
 
 namespace Tarnwick {
 

@@ -1,18 +1,18 @@
-#include "weapons/ammo.h"
+#include "game/weapons/ammo.h"
+
+#include "core/audio/audio_manager.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_ragdoll_component.h"
+#include "game/flow/game_manager.h"
+#include "game/weapons/shot_targets.h"
+#include "game/weapons/super_shoot_effect.h"
+#include "platform/engine/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/queries.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/tween/tween.h"
 
 #include <cmath>
-
-#include "audio/audio_manager.h"
-#include "enemies/enemy.h"
-#include "enemies/enemy_ragdoll_component.h"
-#include "engine/time.h"
-#include "flow/game_manager.h"
-#include "physics/collider.h"
-#include "physics/queries.h"
-#include "physics/rigidbody.h"
-#include "tween/tween.h"
-#include "weapons/shot_targets.h"
-#include "weapons/super_shoot_effect.h"
 
 namespace Tarnwick {
 

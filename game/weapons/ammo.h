@@ -4,16 +4,16 @@
 // along its path every physics step and sticks in the first thing it meets.
 // Projectiles live in their weapon's pool and stay where they hit until the
 // pool is emptied.
-#include <cstdint>
+#include "core/pools/pool.h"
+#include "game/weapons/kill_effect.h"
+#include "platform/engine/event.h"
+#include "platform/engine/layers.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/particle_system.h"
 
-#include "engine/event.h"
-#include "engine/layers.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "pools/pool.h"
-#include "render/particle_system.h"
-#include "weapons/kill_effect.h"
+#include <cstdint>
 
 namespace Engine {
 class Collider;

@@ -1,7 +1,7 @@
-#include "weapons/arrow_ammo.h"
+#include "game/weapons/arrow_ammo.h"
 
-#include "flow/game_manager.h"
-#include "tween/tween.h"
+#include "game/flow/game_manager.h"
+#include "platform/tween/tween.h"
 
 namespace Tarnwick {
 

@@ -2,11 +2,11 @@
 // The bow's arrow. Its kill effect comes from the bow and shows on the arrow
 // as one of its effect visuals; it carries the super shot's charge effect at
 // its super-shot pivot, and quivers where it sticks.
-#include <map>
+#include "game/weapons/ammo.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "weapons/ammo.h"
+#include <map>
 
 namespace Tarnwick {
 

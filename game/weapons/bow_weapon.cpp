@@ -1,10 +1,10 @@
-#include "weapons/bow_weapon.h"
+#include "game/weapons/bow_weapon.h"
+
+#include "core/extensions/extensions.h"
+#include "core/pools/pools_manager.h"
+#include "game/flow/game_manager.h"
 
 #include <optional>
-
-#include "extensions/extensions.h"
-#include "flow/game_manager.h"
-#include "pools/pools_manager.h"
 
 namespace Tarnwick {
 

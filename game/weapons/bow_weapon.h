@@ -4,14 +4,14 @@
 // and fires the super shot when the super-shot button is pressed: a 1.5 s
 // charge, then an arrow whose landing kills every enemy of the level around
 // the landing point.
-#include <optional>
+#include "game/weapons/arrow_ammo.h"
+#include "game/weapons/character_weapon.h"
+#include "game/weapons/super_shoot_effect.h"
+#include "game/weapons/weapon_skin_selector.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "weapons/arrow_ammo.h"
-#include "weapons/character_weapon.h"
-#include "weapons/super_shoot_effect.h"
-#include "weapons/weapon_skin_selector.h"
+#include <optional>
 
 namespace Tarnwick {
 

@@ -1,8 +1,8 @@
-#include "weapons/brass_weapon.h"
+#include "game/weapons/brass_weapon.h"
 
-#include "extensions/extensions.h"
-#include "tween/tween.h"
-#include "weapons/ammo.h"
+#include "core/extensions/extensions.h"
+#include "game/weapons/ammo.h"
+#include "platform/tween/tween.h"
 
 namespace Tarnwick {
 

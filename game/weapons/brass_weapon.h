@@ -1,10 +1,10 @@
 #pragma once
 // The gun-like weapon: a plain projectile from the muzzle point, a muzzle
 // flash and a short recoil of the model.
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "render/particle_system.h"
-#include "weapons/character_weapon.h"
+#include "game/weapons/character_weapon.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/particle_system.h"
 
 namespace Tarnwick {
 

@@ -1,12 +1,12 @@
-#include "weapons/character_weapon.h"
+#include "game/weapons/character_weapon.h"
 
-#include "engine/time.h"
-#include "extensions/extensions.h"
-#include "flow/game_manager.h"
-#include "physics/queries.h"
-#include "player/input_controller.h"
-#include "prefs/prefs_key.h"
-#include "weapons/ammo.h"
+#include "core/extensions/extensions.h"
+#include "core/prefs/prefs_key.h"
+#include "game/flow/game_manager.h"
+#include "game/player/input_controller.h"
+#include "game/weapons/ammo.h"
+#include "platform/engine/time.h"
+#include "platform/physics/queries.h"
 
 namespace Tarnwick {
 

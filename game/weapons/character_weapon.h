@@ -16,21 +16,21 @@
 //      flag drops and the reload delay starts;
 //   5. the hands shoot (0.1 s) and return to idle (0.3 s); once both the
 //      idle pose and the reload delay are back, a new shot may begin.
-#include <functional>
+#include "core/pools/pool.h"
+#include "game/player/aim_pointer.h"
+#include "game/player/hands.h"
+#include "game/player/touch_data.h"
+#include "game/weapons/ammo.h"
+#include "game/weapons/kill_effect.h"
+#include "platform/engine/enum.h"
+#include "platform/engine/event.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/camera.h"
+#include "platform/tween/tween.h"
 
-#include "pools/pool.h"
-#include "engine/enum.h"
-#include "engine/event.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "player/aim_pointer.h"
-#include "player/hands.h"
-#include "player/touch_data.h"
-#include "render/camera.h"
-#include "tween/tween.h"
-#include "weapons/ammo.h"
-#include "weapons/kill_effect.h"
+#include <functional>
 
 namespace Core {
 

@@ -3,7 +3,7 @@
 // a surveillance camera or open a key cage, break a prop, damage a car. Each
 // of those components implements the matching interface; the projectile
 // finds it on the body it hit.
-#include "engine/math.h"
+#include "platform/engine/math.h"
 
 namespace Tarnwick {
 

@@ -1,11 +1,11 @@
-#include "weapons/super_shoot.h"
+#include "game/weapons/super_shoot.h"
+
+#include "core/prefs/prefs_key.h"
+#include "game/flow/game_manager.h"
+#include "platform/engine/log.h"
+#include "platform/tween/tween.h"
 
 #include <string>
-
-#include "engine/log.h"
-#include "flow/game_manager.h"
-#include "prefs/prefs_key.h"
-#include "tween/tween.h"
 
 namespace Tarnwick {
 

@@ -10,13 +10,13 @@
 //   recharged    -> charged again, with a pop
 //
 // The stock survives restarts; the countdown lives with the scene.
-#include "engine/event.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "render/particle_system.h"
-#include "ui/graphic.h"
-#include "ui/selectable.h"
-#include "update/timer.h"
+#include "core/update/timer.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 
 namespace Tarnwick {
 

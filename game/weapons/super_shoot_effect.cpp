@@ -1,10 +1,10 @@
-#include "weapons/super_shoot_effect.h"
+#include "game/weapons/super_shoot_effect.h"
+
+#include "core/audio/audio_manager.h"
+#include "core/pools/pool.h"
+#include "game/flow/game_manager.h"
 
 #include <algorithm>
-
-#include "audio/audio_manager.h"
-#include "flow/game_manager.h"
-#include "pools/pool.h"
 
 namespace Tarnwick {
 

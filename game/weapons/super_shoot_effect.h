@@ -6,12 +6,12 @@
 // While a super shot charges or flies, IsActiveSuperShot() is true for the
 // whole game: hits and kills stay silent and the last kill of a station
 // slows time instead of zooming on the body.
-#include "engine/event.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "render/particle_system.h"
-#include "tween/tween.h"
+#include "platform/engine/event.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/particle_system.h"
+#include "platform/tween/tween.h"
 
 namespace Tarnwick {
 

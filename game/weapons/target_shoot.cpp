@@ -1,8 +1,8 @@
-#include "weapons/target_shoot.h"
+#include "game/weapons/target_shoot.h"
 
-#include "engine/log.h"
-#include "extensions/ui_extensions.h"
-#include "pools/pool.h"
+#include "core/extensions/ui_extensions.h"
+#include "core/pools/pool.h"
+#include "platform/engine/log.h"
 
 namespace Tarnwick {
 

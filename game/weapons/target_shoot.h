@@ -6,15 +6,15 @@
 // Markers are pooled, so the same marker serves many objects over time.
 // Each Enable starts a new showing with its own number; whoever remembers a
 // marker to remove it later checks that it still shows that showing.
-#include <cstdint>
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/camera.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
 
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "render/camera.h"
-#include "tween/tween.h"
-#include "ui/canvas_group.h"
-#include "ui/rect_transform.h"
+#include <cstdint>
 
 namespace Tarnwick {
 

@@ -1,9 +1,9 @@
-#include "weapons/targets_manager.h"
+#include "game/weapons/targets_manager.h"
+
+#include "game/enemies/enemy.h"
+#include "platform/engine/log.h"
 
 #include <algorithm>
-
-#include "enemies/enemy.h"
-#include "engine/log.h"
 
 namespace Tarnwick {
 

@@ -3,17 +3,17 @@
 // the alarm, enemies and loot keys during the tutorial), grouped by type so
 // that a whole kind can be removed at once. The markers come from one pool
 // of the interface.
+#include "core/pools/pool.h"
+#include "game/weapons/target_shoot.h"
+#include "platform/engine/enum.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/camera.h"
+
 #include <functional>
 #include <map>
 #include <vector>
-
-#include "engine/enum.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "pools/pool.h"
-#include "render/camera.h"
-#include "weapons/target_shoot.h"
 
 namespace Core {
 

@@ -2,11 +2,11 @@
 // Throwing knives and shurikens: one projectile rests in the hand; a shot
 // throws it at the aim point and the hand stays empty until the reload
 // delay brings the next one.
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "extensions/extensions.h"
-#include "weapons/character_weapon.h"
-#include "weapons/thrown_ammo.h"
+#include "core/extensions/extensions.h"
+#include "game/weapons/character_weapon.h"
+#include "game/weapons/thrown_ammo.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Tarnwick {
 

@@ -1,6 +1,6 @@
-#include "weapons/thrown_ammo.h"
+#include "game/weapons/thrown_ammo.h"
 
-#include "tween/tween.h"
+#include "platform/tween/tween.h"
 
 namespace Tarnwick {
 

@@ -3,10 +3,10 @@
 // axis every `_timeVisualRotation` seconds while the projectile flies, and
 // stops, straightens and quivers where it sticks. Held in the hand and at
 // rest in the pool, the model keeps its start rotation.
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "weapons/ammo.h"
+#include "game/weapons/ammo.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Tarnwick {
 

@@ -1,4 +1,4 @@
-#include "weapons/weapon_skin_selector.h"
+#include "game/weapons/weapon_skin_selector.h"
 
 namespace Tarnwick {
 

@@ -2,11 +2,11 @@
 // The bow's looks: one set of objects per kill effect (the bow body, string
 // decorations, the nocked arrow tagged "Arrow"), of which only the current
 // effect's set is shown, and the point where the super shot's charge glows.
-#include <vector>
+#include "game/weapons/kill_effect.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "weapons/kill_effect.h"
+#include <vector>
 
 namespace Tarnwick {
 

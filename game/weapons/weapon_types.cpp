@@ -1,16 +1,15 @@
-#include "game_types.h"
-
-#include "weapons/ammo.h"
-#include "weapons/arrow_ammo.h"
-#include "weapons/bow_weapon.h"
-#include "weapons/brass_weapon.h"
-#include "weapons/super_shoot.h"
-#include "weapons/super_shoot_effect.h"
-#include "weapons/target_shoot.h"
-#include "weapons/targets_manager.h"
-#include "weapons/throwing_weapons.h"
-#include "weapons/thrown_ammo.h"
-#include "weapons/weapon_skin_selector.h"
+#include "game/game_types.h"
+#include "game/weapons/ammo.h"
+#include "game/weapons/arrow_ammo.h"
+#include "game/weapons/bow_weapon.h"
+#include "game/weapons/brass_weapon.h"
+#include "game/weapons/super_shoot.h"
+#include "game/weapons/super_shoot_effect.h"
+#include "game/weapons/target_shoot.h"
+#include "game/weapons/targets_manager.h"
+#include "game/weapons/throwing_weapons.h"
+#include "game/weapons/thrown_ammo.h"
+#include "game/weapons/weapon_skin_selector.h"
 
 namespace Tarnwick {
 

@@ -1,11 +1,11 @@
-#include "desktop/ad_presenter.h"
+#include "hosts/desktop/ad_presenter.h"
+
+#include "hosts/desktop/ui_renderer.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
 
 #include <algorithm>
 #include <cmath>
-
-#include "desktop/ui_renderer.h"
-#include "engine/time.h"
-#include "engine/world.h"
 
 namespace Desktop {
 

@@ -3,11 +3,11 @@
 // window for an interstitial or rewarded advertisement, with a close button
 // once it has been up for the settings' show duration, and a strip at the
 // bottom for the banner. While a panel is up the game gets no input.
-#include <string>
+#include "platform/engine/event.h"
+#include "platform/engine/math.h"
+#include "platform/sdk/publisher.h"
 
-#include "engine/event.h"
-#include "engine/math.h"
-#include "sdk/publisher.h"
+#include <string>
 
 namespace Desktop {
 

@@ -1,4 +1,4 @@
-#include "desktop/font_atlas.h"
+#include "hosts/desktop/font_atlas.h"
 
 #include <algorithm>
 #include <fstream>

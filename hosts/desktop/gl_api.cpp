@@ -1,4 +1,4 @@
-#include "desktop/gl_api.h"
+#include "hosts/desktop/gl_api.h"
 
 #include <SDL.h>
 

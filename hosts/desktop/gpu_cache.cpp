@@ -1,9 +1,9 @@
-#include "desktop/gpu_cache.h"
+#include "hosts/desktop/gpu_cache.h"
+
+#include "platform/engine/log.h"
 
 #include <cstddef>
 #include <vector>
-
-#include "engine/log.h"
 
 namespace Desktop {
 

@@ -2,16 +2,16 @@
 // GPU copies of the meshes and textures the scene and the interface draw
 // with: made on first use, made again when the asset's version rises, and
 // freed once the asset has been destroyed.
+#include "hosts/desktop/gl_api.h"
+#include "platform/engine/math.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
+
 #include <cstdint>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-
-#include "desktop/gl_api.h"
-#include "engine/math.h"
-#include "render/mesh.h"
-#include "render/texture.h"
 
 namespace Desktop {
 

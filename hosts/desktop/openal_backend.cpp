@@ -1,9 +1,9 @@
-#include "desktop/openal_backend.h"
+#include "hosts/desktop/openal_backend.h"
+
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 #include <algorithm>
-
-#include "engine/log.h"
-#include "engine/world.h"
 
 namespace Desktop {
 

@@ -3,16 +3,16 @@
 // its clip's PCM (uploaded once per clip) with the source's volume, pitch
 // and loop; sources with a spatial blend of a half or more are placed in the
 // scene and fade between their min and max distance from the listener.
+#include "platform/audio/audio.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <AL/al.h>
-#include <AL/alc.h>
-
-#include "audio/audio.h"
 
 namespace Desktop {
 

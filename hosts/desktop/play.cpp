@@ -1,23 +1,23 @@
-#include "desktop/play.h"
+#include "hosts/desktop/play.h"
+
+#include "hosts/desktop/ad_presenter.h"
+#include "hosts/desktop/font_atlas.h"
+#include "hosts/desktop/gpu_cache.h"
+#include "hosts/desktop/openal_backend.h"
+#include "hosts/desktop/scene_renderer.h"
+#include "hosts/desktop/screenshot.h"
+#include "hosts/desktop/sdl_input.h"
+#include "hosts/desktop/ui_renderer.h"
+#include "hosts/desktop/window.h"
+#include "platform/engine/content.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "platform/input/input.h"
+#include "platform/sdk/publisher.h"
 
 #include <algorithm>
 #include <iostream>
-
-#include "desktop/ad_presenter.h"
-#include "desktop/font_atlas.h"
-#include "desktop/gpu_cache.h"
-#include "desktop/openal_backend.h"
-#include "desktop/scene_renderer.h"
-#include "desktop/screenshot.h"
-#include "desktop/sdl_input.h"
-#include "desktop/ui_renderer.h"
-#include "desktop/window.h"
-#include "engine/content.h"
-#include "engine/log.h"
-#include "engine/time.h"
-#include "engine/world.h"
-#include "input/input.h"
-#include "sdk/publisher.h"
 
 namespace Desktop {
 

@@ -2,10 +2,10 @@
 // `tarnwick play`: the game in a window, played with the mouse standing in
 // for the finger. It starts as the headless runner does (App::Start, then
 // the first scene of the build list) and draws every frame it runs.
-#include <filesystem>
+#include "hosts/app.h"
+#include "platform/render/camera.h"
 
-#include "app.h"
-#include "render/camera.h"
+#include <filesystem>
 
 namespace Desktop {
 

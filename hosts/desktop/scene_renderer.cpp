@@ -1,11 +1,11 @@
-#include "desktop/scene_renderer.h"
+#include "hosts/desktop/scene_renderer.h"
+
+#include "platform/engine/world.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
-
-#include "engine/world.h"
 
 namespace Desktop {
 

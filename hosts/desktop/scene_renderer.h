@@ -10,13 +10,13 @@
 // "Unlit/" are not lit; the view-cone shader is unlit, shows both sides and
 // fades along the mesh's v coordinate (alpha times 1 - v), so a cone thins
 // out with distance.
+#include "hosts/desktop/gpu_cache.h"
+#include "platform/render/render.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "desktop/gpu_cache.h"
-#include "render/render.h"
 
 namespace Desktop {
 

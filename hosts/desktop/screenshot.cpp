@@ -1,10 +1,10 @@
-#include "desktop/screenshot.h"
+#include "hosts/desktop/screenshot.h"
+
+#include "hosts/desktop/gl_api.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
-
-#include "desktop/gl_api.h"
 
 // The encoder stays private to this file, as the decoder does in the render module.
 #define STB_IMAGE_WRITE_STATIC

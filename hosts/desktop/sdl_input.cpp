@@ -1,6 +1,6 @@
-#include "desktop/sdl_input.h"
+#include "hosts/desktop/sdl_input.h"
 
-#include "input/input.h"
+#include "platform/input/input.h"
 
 namespace Desktop {
 

@@ -2,12 +2,12 @@
 // Window events as the engine's input: the left mouse button is the finger
 // (pointer 0), the right one button 1, the middle one button 2, and keys go
 // by the engine's names. Positions are drawable pixels from the bottom-left.
-#include <set>
-#include <string>
+#include "platform/engine/math.h"
 
 #include <SDL.h>
 
-#include "engine/math.h"
+#include <set>
+#include <string>
 
 namespace Desktop {
 

@@ -1,8 +1,8 @@
-#include "desktop/text_layout.h"
+#include "hosts/desktop/text_layout.h"
+
+#include "platform/ui/graphic.h"
 
 #include <cmath>
-
-#include "ui/graphic.h"
 
 namespace Desktop {
 

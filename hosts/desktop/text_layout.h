@@ -2,13 +2,13 @@
 // Lines of text placed in a box with real glyph metrics: the box's origin
 // is its lower-left corner, y up, in pixels. Lines break only at "\n", as
 // the headless sizes of Text count them.
+#include "hosts/desktop/font_atlas.h"
+#include "platform/engine/math.h"
+#include "platform/ui/rect_transform.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "desktop/font_atlas.h"
-#include "engine/math.h"
-#include "ui/rect_transform.h"
 
 namespace Desktop {
 

@@ -1,10 +1,10 @@
-#include "desktop/ui_renderer.h"
+#include "hosts/desktop/ui_renderer.h"
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 
 #include <cmath>
 #include <cstddef>
-
-#include "ui/canvas.h"
-#include "ui/graphic.h"
 
 namespace Desktop {
 

@@ -2,15 +2,15 @@
 // Draws the interface over the scene: the canvases' draw list (images with
 // their sprites and fill amounts, texts through the font atlas) and the
 // host's own panels, in screen pixels with the origin at the bottom-left.
+#include "hosts/desktop/font_atlas.h"
+#include "hosts/desktop/gpu_cache.h"
+#include "hosts/desktop/text_layout.h"
+#include "platform/ui/draw_list.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "desktop/font_atlas.h"
-#include "desktop/gpu_cache.h"
-#include "desktop/text_layout.h"
-#include "ui/draw_list.h"
 
 namespace Desktop {
 

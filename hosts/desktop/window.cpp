@@ -1,6 +1,6 @@
-#include "desktop/window.h"
+#include "hosts/desktop/window.h"
 
-#include "desktop/gl_api.h"
+#include "hosts/desktop/gl_api.h"
 
 namespace Desktop {
 

@@ -1,12 +1,12 @@
 #pragma once
 // The game's window: SDL video with an OpenGL 3.3 core context whose
 // functions are loaded, for as long as the object lives.
-#include <memory>
-#include <string>
+#include "platform/engine/math.h"
 
 #include <SDL.h>
 
-#include "engine/math.h"
+#include <memory>
+#include <string>
 
 namespace Desktop {
 

@@ -1,24 +1,24 @@
-#include "headless/autoplay.h"
+#include "hosts/headless/autoplay.h"
+
+#include "core/prefs/prefs_key.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_base.h"
+#include "game/enemies/field_of_view.h"
+#include "game/flow/game_manager.h"
+#include "game/levels/level.h"
+#include "game/levels/level_manager.h"
+#include "game/levels/level_preset.h"
+#include "game/player/aim_controller.h"
+#include "game/player/main_character.h"
+#include "game/weapons/super_shoot.h"
+#include "hosts/headless/screen_points.h"
+#include "platform/engine/world.h"
+#include "platform/input/input.h"
+#include "platform/physics/queries.h"
+#include "platform/render/camera.h"
 
 #include <algorithm>
 #include <ostream>
-
-#include "enemies/enemy.h"
-#include "enemies/enemy_base.h"
-#include "enemies/field_of_view.h"
-#include "engine/world.h"
-#include "flow/game_manager.h"
-#include "headless/screen_points.h"
-#include "input/input.h"
-#include "levels/level.h"
-#include "levels/level_manager.h"
-#include "levels/level_preset.h"
-#include "physics/queries.h"
-#include "player/aim_controller.h"
-#include "player/main_character.h"
-#include "prefs/prefs_key.h"
-#include "render/camera.h"
-#include "weapons/super_shoot.h"
 
 namespace Headless {
 

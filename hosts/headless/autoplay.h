@@ -12,10 +12,10 @@
 // It prints one line per level played:
 //   level N KIND RESULT kills=K xp=X frames=F
 // N is the stored level index, KIND the level type, RESULT Win or Lose.
+#include "platform/engine/math.h"
+
 #include <iosfwd>
 #include <optional>
-
-#include "engine/math.h"
 
 namespace Tarnwick {
 class Enemy;

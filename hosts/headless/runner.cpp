@@ -1,24 +1,24 @@
-#include "headless/runner.h"
+#include "hosts/headless/runner.h"
+
+#include "hosts/app.h"
+#include "hosts/headless/autoplay.h"
+#include "hosts/headless/screen_points.h"
+#include "hosts/headless/script.h"
+#include "platform/engine/content.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "platform/engine/trace.h"
+#include "platform/engine/world.h"
+#include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
-
-#include "app.h"
-#include "engine/content.h"
-#include "engine/log.h"
-#include "engine/time.h"
-#include "engine/trace.h"
-#include "engine/world.h"
-#include "headless/autoplay.h"
-#include "headless/screen_points.h"
-#include "headless/script.h"
-#include "input/input.h"
-#include "prefs/prefs.h"
 
 namespace Headless {
 

@@ -1,14 +1,14 @@
 #pragma once
 // `tarnwick run --headless`: the game without a window, driven by a script
 // or the autoplay bot, writing a trace of what happened.
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-
-#include "engine/math.h"
-#include "engine/object.h"
 
 namespace Headless {
 

@@ -1,9 +1,9 @@
-#include "headless/screen_points.h"
+#include "hosts/headless/screen_points.h"
 
-#include "render/camera.h"
-#include "ui/event_system.h"
-#include "ui/rect_transform.h"
-#include "ui/selectable.h"
+#include "platform/render/camera.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 
 namespace Headless {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Where on the screen the script's pointer goes for `click` and `aim-at`.
-#include <optional>
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
 
-#include "engine/math.h"
-#include "engine/object.h"
+#include <optional>
 
 namespace Headless {
 

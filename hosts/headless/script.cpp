@@ -1,4 +1,4 @@
-#include "headless/script.h"
+#include "hosts/headless/script.h"
 
 #include <charconv>
 #include <map>

@@ -1,4 +1,4 @@
-#include "animation/animation.h"
+#include "platform/animation/animation.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "animation/animation_events.h"
+#include "platform/animation/animation_events.h"
 
 #include <map>
 #include <vector>

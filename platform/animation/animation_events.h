@@ -23,12 +23,12 @@
 //
 // A type inherits the methods registered for its base types; when both list
 // the same name, the most derived one is called.
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+
 #include <functional>
 #include <string>
 #include <type_traits>
-
-#include "engine/object.h"
-#include "engine/reflect.h"
 
 namespace Engine {
 

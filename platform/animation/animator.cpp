@@ -1,11 +1,11 @@
-#include "animation/animator.h"
+#include "platform/animation/animator.h"
+
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
 
 #include <algorithm>
 #include <cmath>
-
-#include "engine/log.h"
-#include "engine/time.h"
-#include "engine/world.h"
 
 namespace Engine {
 

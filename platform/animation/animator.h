@@ -18,17 +18,17 @@
 // A disabled animator stands still and sends no events. When it is enabled
 // again it starts over from the default states and parameter values, unless
 // keepAnimatorStateOnDisable is set (pooled objects come back fresh).
+#include "platform/animation/animator_controller.h"
+#include "platform/animation/animator_graph.h"
+#include "platform/engine/enum.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+
 #include <limits>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "animation/animator_controller.h"
-#include "animation/animator_graph.h"
-#include "engine/enum.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
 
 namespace Engine {
 

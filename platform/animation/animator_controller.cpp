@@ -1,9 +1,9 @@
-#include "animation/animator_controller.h"
+#include "platform/animation/animator_controller.h"
+
+#include "platform/animation/animator_graph.h"
+#include "platform/engine/log.h"
 
 #include <nlohmann/json.hpp>
-
-#include "animation/animator_graph.h"
-#include "engine/log.h"
 
 namespace Engine {
 

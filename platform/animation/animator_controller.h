@@ -59,15 +59,15 @@
 // Problems(): they are content errors when the controller is loaded from a
 // file, and logged once when a controller built in code is first used (only
 // the part they concern is left out).
+#include "platform/animation/animation_events.h"
+#include "platform/engine/content.h"
+#include "platform/engine/enum.h"
+#include "platform/engine/math.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "animation/animation_events.h"
-#include "engine/content.h"
-#include "engine/enum.h"
-#include "engine/math.h"
 
 namespace Engine {
 

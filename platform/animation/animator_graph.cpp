@@ -1,4 +1,4 @@
-#include "animation/animator_graph.h"
+#include "platform/animation/animator_graph.h"
 
 #include <algorithm>
 #include <cmath>

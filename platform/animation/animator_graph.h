@@ -2,13 +2,13 @@
 // A controller compiled for playback: names resolved to indices, clips and
 // events sorted, the parts with mistakes left out and the mistakes listed.
 // Animators read it; AnimatorController::Graph() builds it once.
+#include "platform/animation/animation_events.h"
+#include "platform/animation/animator_controller.h"
+#include "platform/engine/math.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "animation/animation_events.h"
-#include "animation/animator_controller.h"
-#include "engine/math.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "animation/two_bone_ik.h"
+#include "platform/animation/two_bone_ik.h"
 
 #include <cmath>
 

@@ -5,12 +5,12 @@
 // reached pose without writing the transforms, so the renderer can apply it on
 // top of whatever pose it draws each frame, at any weight, without the result
 // feeding into the next frame.
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+
 #include <optional>
 #include <vector>
-
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
 
 namespace Engine {
 

@@ -1,9 +1,9 @@
-#include "audio/audio.h"
+#include "platform/audio/audio.h"
+
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
 
 #include <algorithm>
-
-#include "engine/time.h"
-#include "engine/world.h"
 
 namespace Engine {
 

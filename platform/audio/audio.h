@@ -1,11 +1,11 @@
 #pragma once
 // Sound and vibration: clips from WAV files, sources with their own real-time
 // clocks, the listener, a pluggable backend and haptic patterns.
-#include "audio/audio_backend.h"
-#include "audio/audio_clip.h"
-#include "audio/audio_listener.h"
-#include "audio/audio_source.h"
-#include "audio/haptics.h"
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/haptics.h"
 
 namespace Engine {
 

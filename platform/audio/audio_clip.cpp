@@ -1,4 +1,4 @@
-#include "audio/audio_clip.h"
+#include "platform/audio/audio_clip.h"
 
 #include <fstream>
 #include <iterator>

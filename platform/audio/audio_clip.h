@@ -1,15 +1,15 @@
 #pragma once
 // A sound as the game ships it: decoded PCM from a WAV file, kept whole so the
 // desktop mixer can upload it and the headless clock knows how long it lasts.
+#include "platform/audio/wav.h"
+#include "platform/engine/content.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
-
-#include "audio/wav.h"
-#include "engine/content.h"
 
 namespace Engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The ears of the scene (usually on the camera) and the master volume.
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Engine {
 

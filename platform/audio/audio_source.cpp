@@ -1,12 +1,12 @@
-#include "audio/audio_source.h"
+#include "platform/audio/audio_source.h"
+
+#include "platform/audio/audio_backend.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "platform/engine/trace.h"
 
 #include <algorithm>
 #include <cmath>
-
-#include "audio/audio_backend.h"
-#include "engine/log.h"
-#include "engine/time.h"
-#include "engine/trace.h"
 
 namespace Engine {
 

@@ -5,12 +5,12 @@
 // how the game holds a sound. The clock advances from the frame after Play,
 // whatever phase Play was called in, and a clip that is not looping stops by
 // itself once its length is reached.
+#include "platform/audio/audio_clip.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+
 #include <string>
 #include <vector>
-
-#include "audio/audio_clip.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
 
 namespace Engine {
 

@@ -1,6 +1,6 @@
-#include "audio/haptics.h"
+#include "platform/audio/haptics.h"
 
-#include "engine/trace.h"
+#include "platform/engine/trace.h"
 
 namespace Engine::Haptics {
 

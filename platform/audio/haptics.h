@@ -1,7 +1,7 @@
 #pragma once
 // Vibration feedback. The named patterns are what phones offer; a device
 // without them plays the plain vibration instead.
-#include "engine/enum.h"
+#include "platform/engine/enum.h"
 
 namespace Engine {
 

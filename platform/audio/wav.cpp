@@ -1,4 +1,4 @@
-#include "audio/wav.h"
+#include "platform/audio/wav.h"
 
 #include <cstring>
 #include <optional>

@@ -1,4 +1,8 @@
-#include "engine/content.h"
+#include "platform/engine/content.h"
+
+#include "platform/engine/layers.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 #include <nlohmann/json.hpp>
 
@@ -6,10 +10,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-
-#include "engine/layers.h"
-#include "engine/log.h"
-#include "engine/world.h"
 
 namespace Engine {
 

@@ -20,15 +20,15 @@
 //
 // Errors never stop the program: each is one line naming the file, the JSON
 // path and what was expected.
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/object.h"
-#include "engine/reflect.h"
 
 namespace Engine {
 

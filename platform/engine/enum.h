@@ -7,8 +7,8 @@
 //   TW_ENUM(GameState, Init, TapToPlay)
 //
 // TW_ENUM must stand in the enumeration's namespace (it is found by ADL).
-#include <iterator>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "engine/layers.h"
+#include "platform/engine/layers.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/log.h"
+#include "platform/engine/log.h"
 
 #include <cstdio>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "engine/object.h"
+#include "platform/engine/object.h"
 
-#include "engine/log.h"
-#include "engine/reflect.h"
-#include "engine/world.h"
+#include "platform/engine/log.h"
+#include "platform/engine/reflect.h"
+#include "platform/engine/world.h"
 
 namespace Engine {
 

@@ -3,14 +3,14 @@
 // transform hierarchy, and the components they carry. Scenes own objects,
 // objects own components; references between them that designers make are
 // weak (`Ref<T>`) and read empty once the target is destroyed.
+#include "platform/engine/math.h"
+#include "platform/engine/routine.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
-
-#include "engine/math.h"
-#include "engine/routine.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/random.h"
+#include "platform/engine/random.h"
 
 namespace Engine::Random {
 

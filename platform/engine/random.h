@@ -2,9 +2,9 @@
 // The one seeded random generator of the game. Integer ranges exclude the
 // upper bound; float ranges include both bounds. The generator is our own
 // (PCG32) so a seed plays the same on every platform and standard library.
-#include <cstdint>
+#include "platform/engine/math.h"
 
-#include "engine/math.h"
+#include <cstdint>
 
 namespace Engine::Random {
 

@@ -1,4 +1,4 @@
-#include "engine/reflect.h"
+#include "platform/engine/reflect.h"
 
 #include <nlohmann/json.hpp>
 

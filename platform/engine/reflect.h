@@ -18,20 +18,21 @@
 //   };
 //
 // Types that content names must also be registered once: Types::Register<Mover>().
+#include "platform/engine/enum.h"
+#include "platform/engine/layers.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+
+#include <nlohmann/json_fwd.hpp>
+
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/enum.h"
-#include "engine/layers.h"
-#include "engine/math.h"
-#include "engine/object.h"
 
 namespace Engine {
 

@@ -1,12 +1,12 @@
-#include "engine/routine.h"
+#include "platform/engine/routine.h"
+
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
 
 #include <exception>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/log.h"
-#include "engine/time.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/trace.h"
+#include "platform/engine/trace.h"
 
 namespace Engine::Trace {
 

@@ -2,10 +2,10 @@
 // The trace: what happened in a run, as events with fields. The game and the
 // engine emit; a host may listen (the headless runner writes JSON lines).
 // Emitting with no listener costs one branch.
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace Engine::Trace {
 

@@ -1,8 +1,8 @@
-#include "engine/world.h"
+#include "platform/engine/world.h"
 
-#include "engine/log.h"
-#include "engine/routine.h"
-#include "engine/time.h"
+#include "platform/engine/log.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/time.h"
 
 namespace Engine {
 

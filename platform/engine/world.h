@@ -6,15 +6,15 @@
 // as physics and contacts), Start of new behaviours, Update, routines, tween
 // hooks, LateUpdate and late hooks, draw hooks, end-of-frame routines, and
 // last the deferred destruction and any pending scene switch.
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+
 #include <functional>
-#include <unordered_map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
-
-#include "engine/object.h"
-#include "engine/reflect.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "input/input.h"
+#include "platform/input/input.h"
 
 #include <algorithm>
 #include <deque>

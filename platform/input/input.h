@@ -2,11 +2,11 @@
 // Pointer, touch and key state of the current frame. A host (the window or
 // the headless script) feeds raw events between frames; BeginFrame turns them
 // into this frame's state. Positions are pixels, origin bottom-left.
+#include "platform/engine/math.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/math.h"
 
 namespace Engine {
 

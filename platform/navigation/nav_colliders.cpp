@@ -1,13 +1,13 @@
-#include "navigation/nav_colliders.h"
+#include "platform/navigation/nav_colliders.h"
+
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 
 #include <LinearMath/btConvexHullComputer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-#include "physics/collider.h"
-#include "physics/rigidbody.h"
 
 namespace Engine {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // The level's static colliders as walkable-mesh geometry.
-#include <cstdint>
+#include "platform/navigation/nav_geometry.h"
 
-#include "navigation/nav_geometry.h"
+#include <cstdint>
 
 namespace Engine {
 

@@ -1,14 +1,14 @@
 #pragma once
 // The Detour objects behind NavMeshData, shared by the navigation sources
 // only: the rest of the game sees Engine types.
+#include "platform/engine/math.h"
+#include "platform/navigation/nav_mesh_data.h"
+
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <memory>
 #include <string>
-
-#include "engine/math.h"
-#include "navigation/nav_mesh_data.h"
 
 namespace Engine {
 

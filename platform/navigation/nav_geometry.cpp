@@ -1,4 +1,4 @@
-#include "navigation/nav_geometry.h"
+#include "platform/navigation/nav_geometry.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 // Solid shapes turned into the triangles the navigation build reads. Closed
 // shapes face outwards whatever their transform, mirrored ones included, so
 // their tops are walkable and their sides block.
-#include <vector>
+#include "platform/engine/math.h"
 
-#include "engine/math.h"
+#include <vector>
 
 namespace Engine {
 

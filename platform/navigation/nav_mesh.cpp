@@ -1,4 +1,4 @@
-#include "navigation/nav_mesh.h"
+#include "platform/navigation/nav_mesh.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,10 +2,10 @@
 // The walkable meshes placed in the world and the queries over all of them.
 // Every surface places its own mesh; meshes may overlap, and a query takes
 // the mesh nearest to its point. A path never leaves the mesh it starts on.
-#include <memory>
+#include "platform/engine/math.h"
+#include "platform/navigation/nav_mesh_data.h"
 
-#include "engine/math.h"
-#include "navigation/nav_mesh_data.h"
+#include <memory>
 
 namespace Engine {
 

@@ -1,9 +1,9 @@
-#include "navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_agent.h"
+
+#include "platform/engine/time.h"
 
 #include <algorithm>
 #include <cmath>
-
-#include "engine/time.h"
 
 namespace Engine {
 namespace {

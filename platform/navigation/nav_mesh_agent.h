@@ -15,11 +15,11 @@
 // Update while it has none, so agents created with their level (whose mesh
 // is built at the end of that frame) find it by themselves. When its mesh is
 // removed the agent is off the mesh and drops its path.
-#include <memory>
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/navigation/nav_mesh.h"
 
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "navigation/nav_mesh.h"
+#include <memory>
 
 namespace Engine {
 

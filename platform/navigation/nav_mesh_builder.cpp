@@ -1,12 +1,12 @@
-#include "navigation/nav_mesh_builder.h"
+#include "platform/navigation/nav_mesh_builder.h"
+
+#include "platform/navigation/nav_detour.h"
 
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/Recast.h>
 
 #include <cmath>
 #include <string>
-
-#include "navigation/nav_detour.h"
 
 namespace Engine {
 namespace {

@@ -3,11 +3,11 @@
 // triangles are voxelised, the voxels an agent can stand on (enough head
 // room, a gentle enough slope, at least its radius away from any wall) are
 // kept, and their outline becomes the polygon mesh that Detour searches.
+#include "platform/engine/math.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/math.h"
 
 namespace Engine {
 

@@ -1,10 +1,10 @@
-#include "navigation/nav_mesh_data.h"
+#include "platform/navigation/nav_mesh_data.h"
+
+#include "platform/navigation/nav_detour.h"
 
 #include <recastnavigation/DetourAlloc.h>
 
 #include <cmath>
-
-#include "navigation/nav_detour.h"
 
 namespace Engine {
 namespace {

@@ -2,12 +2,12 @@
 // A built walkable mesh and the searches over it: nearest point, paths,
 // moves that slide along its edges, and straight traces. The mesh does not
 // change once built; a level that changes builds a new one.
+#include "platform/engine/math.h"
+#include "platform/navigation/nav_mesh_builder.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "engine/math.h"
-#include "navigation/nav_mesh_builder.h"
 
 namespace Engine {
 

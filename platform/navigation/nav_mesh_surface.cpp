@@ -1,9 +1,9 @@
-#include "navigation/nav_mesh_surface.h"
+#include "platform/navigation/nav_mesh_surface.h"
 
-#include "engine/log.h"
-#include "engine/world.h"
-#include "navigation/nav_colliders.h"
-#include "physics/collider.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/navigation/nav_colliders.h"
+#include "platform/physics/collider.h"
 
 namespace Engine {
 

@@ -3,16 +3,16 @@
 // the world. Each surface has a mesh of its own; queries and agents use the
 // one nearest to them (see nav_mesh.h). Levels build theirs at the end of
 // the frame in which they were created, once every collider is in place.
+#include "platform/engine/enum.h"
+#include "platform/engine/layers.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/navigation/nav_geometry.h"
+#include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/nav_mesh_builder.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "engine/enum.h"
-#include "engine/layers.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "navigation/nav_geometry.h"
-#include "navigation/nav_mesh.h"
-#include "navigation/nav_mesh_builder.h"
 
 namespace Engine {
 

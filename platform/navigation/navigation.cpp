@@ -1,4 +1,4 @@
-#include "navigation/navigation.h"
+#include "platform/navigation/navigation.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "net/http_request.h"
+#include "platform/net/http_request.h"
 
 #include <curl/curl.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 // Conversions between the engine's value types and Bullet's. Both use the
 // same axes and Hamilton quaternions, so the mapping is one to one.
-#include <btBulletDynamicsCommon.h>
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
 
-#include "engine/math.h"
-#include "engine/object.h"
+#include <btBulletDynamicsCommon.h>
 
 namespace Engine {
 

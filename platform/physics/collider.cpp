@@ -1,6 +1,6 @@
-#include "physics/collider.h"
+#include "platform/physics/collider.h"
 
-#include "physics/world_internal.h"
+#include "platform/physics/world_internal.h"
 
 namespace Engine {
 

@@ -3,13 +3,13 @@
 // object or above it; without one it is static. Sizes are in the object's
 // local space and follow its lossy scale. A collider is in the physics world
 // while its object is active and the component enabled.
+#include "platform/engine/enum.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+
 #include <memory>
 #include <vector>
-
-#include "engine/enum.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
 
 namespace Engine {
 

@@ -1,10 +1,10 @@
 #pragma once
 // What a behaviour hears of a collision: the other side, where they touch
 // and how fast they met.
-#include <vector>
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
 
-#include "engine/math.h"
-#include "engine/object.h"
+#include <vector>
 
 namespace Engine {
 

@@ -2,9 +2,9 @@
 // before, told to the behaviours on both sides (as in the engines the game
 // was designed with, behaviours hear contacts even while disabled, so that
 // a contact can switch one on).
-#include <algorithm>
+#include "platform/physics/world_internal.h"
 
-#include "physics/world_internal.h"
+#include <algorithm>
 
 namespace Engine {
 

@@ -1,6 +1,6 @@
-#include "physics/joints.h"
+#include "platform/physics/joints.h"
 
-#include "physics/world_internal.h"
+#include "platform/physics/world_internal.h"
 
 namespace Engine {
 

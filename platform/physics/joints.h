@@ -2,11 +2,11 @@
 // Joints tie the Rigidbody on their own object to a connected body, or to
 // the world when there is none. The pose of the two at the moment the joint
 // first takes hold is its rest pose.
-#include <memory>
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include <memory>
 
 class btRigidBody;
 class btTransform;

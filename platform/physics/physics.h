@@ -2,17 +2,17 @@
 // Physics on Bullet: bodies, colliders, queries, contacts, joints, wheels and
 // the 2D spinner body. The world steps once per engine fixed step and then
 // tells behaviours of their contacts.
+#include "platform/engine/content.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/joints.h"
+#include "platform/physics/queries.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/physics/wheel_collider.h"
+
 #include <array>
 #include <cstdint>
-
-#include "engine/content.h"
-#include "physics/collider.h"
-#include "physics/collision.h"
-#include "physics/joints.h"
-#include "physics/queries.h"
-#include "physics/rigidbody.h"
-#include "physics/rigidbody2d.h"
-#include "physics/wheel_collider.h"
 
 namespace Engine {
 

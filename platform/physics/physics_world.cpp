@@ -1,10 +1,10 @@
+#include "platform/engine/log.h"
+#include "platform/physics/world_internal.h"
+
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
-
-#include "engine/log.h"
-#include "physics/world_internal.h"
 
 namespace Engine {
 

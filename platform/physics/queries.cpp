@@ -1,8 +1,8 @@
+#include "platform/physics/world_internal.h"
+
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
-
-#include "physics/world_internal.h"
 
 namespace Engine {
 

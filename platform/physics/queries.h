@@ -6,14 +6,14 @@
 // `triggers` says, trigger colliders. Colliders that contain the start of a
 // ray, or that the swept sphere already touches where it starts, are not hit.
 // Lists of hits come nearest first; lists of colliders come in creation order.
+#include "platform/engine/enum.h"
+#include "platform/engine/layers.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
-
-#include "engine/enum.h"
-#include "engine/layers.h"
-#include "engine/math.h"
-#include "engine/object.h"
 
 namespace Engine {
 

@@ -1,8 +1,8 @@
-#include "physics/rigidbody.h"
+#include "platform/physics/rigidbody.h"
+
+#include "platform/physics/world_internal.h"
 
 #include <nlohmann/json.hpp>
-
-#include "physics/world_internal.h"
 
 namespace Engine {
 

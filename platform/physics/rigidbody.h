@@ -6,13 +6,13 @@
 // Poses flow both ways around each physics step: before it, a kinematic body
 // and a body whose transform code has set take the transform's pose; after
 // it, dynamic bodies write their pose back to their transforms.
+#include "platform/engine/enum.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "engine/enum.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
 
 namespace Engine {
 

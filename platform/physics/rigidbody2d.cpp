@@ -1,6 +1,6 @@
-#include "physics/rigidbody2d.h"
+#include "platform/physics/rigidbody2d.h"
 
-#include "physics/world_internal.h"
+#include "platform/physics/world_internal.h"
 
 namespace Engine {
 

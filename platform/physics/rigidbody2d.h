@@ -2,10 +2,10 @@
 // A body that only turns in the screen plane, for spinners such as the wheel
 // of fortune: its object's rotation about Z follows `rotation` after each
 // physics step. It touches nothing.
-#include "engine/enum.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include "platform/engine/enum.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Engine {
 

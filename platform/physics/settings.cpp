@@ -1,9 +1,9 @@
-#include <nlohmann/json.hpp>
+#include "platform/engine/layers.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "platform/physics/world_internal.h"
 
-#include "engine/layers.h"
-#include "engine/time.h"
-#include "engine/world.h"
-#include "physics/world_internal.h"
+#include <nlohmann/json.hpp>
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "physics/shape_math.h"
+#include "platform/physics/shape_math.h"
 
 #include <algorithm>
 #include <cmath>

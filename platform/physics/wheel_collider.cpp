@@ -1,6 +1,6 @@
-#include "physics/wheel_collider.h"
+#include "platform/physics/wheel_collider.h"
 
-#include "physics/world_internal.h"
+#include "platform/physics/world_internal.h"
 
 namespace Engine {
 

@@ -3,9 +3,9 @@
 // ray down the wheel's suspension finds the ground, a spring holds the car
 // up, and the tyre pushes it along and sideways within the grip the friction
 // curves allow. The wheel itself is no shape: queries and contacts pass it by.
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Engine {
 

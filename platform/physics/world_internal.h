@@ -2,16 +2,16 @@
 // The Bullet world behind the physics components: who is in it, how their
 // poses move between transforms and bodies, the step and the contact report.
 // Not for game code.
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/shape_math.h"
+
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include "physics/bullet_math.h"
-#include "physics/physics.h"
-#include "physics/shape_math.h"
 
 namespace Engine {
 

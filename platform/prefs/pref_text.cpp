@@ -1,4 +1,4 @@
-#include "prefs/pref_text.h"
+#include "platform/prefs/pref_text.h"
 
 #include <charconv>
 #include <system_error>

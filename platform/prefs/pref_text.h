@@ -2,12 +2,12 @@
 // How typed values are written as text, in memory and in the file alike, and
 // read back. Parsing is strict (the whole text, nothing around it): the file
 // store uses it to tell a damaged row from a good one.
+#include "platform/prefs/prefs.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "prefs/prefs.h"
 
 namespace Engine::PrefText {
 

@@ -1,8 +1,8 @@
-#include "prefs/prefs.h"
+#include "platform/prefs/prefs.h"
+
+#include "platform/prefs/pref_text.h"
 
 #include <ostream>
-
-#include "prefs/pref_text.h"
 
 namespace Engine {
 

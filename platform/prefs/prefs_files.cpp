@@ -1,4 +1,4 @@
-#include "prefs/prefs_files.h"
+#include "platform/prefs/prefs_files.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,8 @@
-#include "prefs/sqlite_prefs.h"
+#include "platform/prefs/sqlite_prefs.h"
+
+#include "platform/engine/log.h"
+#include "platform/prefs/pref_text.h"
+#include "platform/prefs/prefs_files.h"
 
 #include <sqlite3.h>
 
@@ -7,10 +11,6 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
-
-#include "engine/log.h"
-#include "prefs/pref_text.h"
-#include "prefs/prefs_files.h"
 
 namespace Engine {
 

@@ -5,12 +5,12 @@
 // is on disk when Set returns and a killed process loses nothing already set.
 // All values are also held in memory (loaded when the file is opened), so a
 // Get never touches the disk.
+#include "platform/prefs/prefs.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "prefs/prefs.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -9,14 +9,14 @@
 // The matrices follow OpenGL: the view matrix maps the camera's forward (+Z
 // in our left-handed frame) to -Z, so the projection's near plane lies in
 // front of the camera, and clip space runs -1..1 on every axis.
-#include <vector>
+#include "platform/engine/enum.h"
+#include "platform/engine/layers.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/frustum.h"
 
-#include "engine/enum.h"
-#include "engine/layers.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "render/frustum.h"
+#include <vector>
 
 namespace Engine {
 

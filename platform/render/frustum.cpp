@@ -1,4 +1,4 @@
-#include "render/frustum.h"
+#include "platform/render/frustum.h"
 
 namespace Engine {
 

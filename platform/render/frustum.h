@@ -1,9 +1,9 @@
 #pragma once
 // The view volume of a camera as six inward-facing planes, and the box test
 // that culling uses.
-#include <array>
+#include "platform/engine/math.h"
 
-#include "engine/math.h"
+#include <array>
 
 namespace Engine {
 

@@ -1,6 +1,6 @@
-#include "render/light.h"
+#include "platform/render/light.h"
 
-#include "engine/world.h"
+#include "platform/engine/world.h"
 
 namespace Engine {
 

@@ -2,11 +2,11 @@
 // Lights, as data for the renderer: a directional light shines along its
 // transform's forward; point and spot lights reach `range` from their
 // position, a spot within `spotAngle` (the full cone, in degrees) about its forward.
-#include <vector>
+#include "platform/engine/enum.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
-#include "engine/enum.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include <vector>
 
 namespace Engine {
 

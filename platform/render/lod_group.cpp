@@ -1,8 +1,8 @@
-#include "render/lod_group.h"
+#include "platform/render/lod_group.h"
+
+#include "platform/render/camera.h"
 
 #include <cmath>
-
-#include "render/camera.h"
 
 namespace Engine {
 

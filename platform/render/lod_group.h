@@ -7,11 +7,11 @@
 //     {"screenRelativeTransitionHeight": 0.1, "renderers": ["#tree/Low"]}]}}
 //
 // LODs go from the most detailed down; below the last threshold nothing draws.
-#include <vector>
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/renderer.h"
 
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "render/renderer.h"
+#include <vector>
 
 namespace Engine {
 

@@ -9,15 +9,15 @@
 // A property holding a number is a float property, one holding a colour
 // ([r, g, b(, a)] or "#RRGGBB(AA)") a colour property. The main colour is the
 // field "color", which the property name "_Color" also reaches from code.
+#include "platform/engine/content.h"
+#include "platform/engine/math.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/texture.h"
+
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "engine/content.h"
-#include "engine/math.h"
-#include "engine/reflect.h"
-#include "render/texture.h"
 
 namespace Engine {
 

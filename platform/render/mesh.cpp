@@ -1,6 +1,6 @@
-#include "render/mesh.h"
+#include "platform/render/mesh.h"
 
-#include "engine/log.h"
+#include "platform/engine/log.h"
 
 namespace Engine {
 

@@ -11,13 +11,13 @@
 // The Set... calls copy into the mesh's existing storage and Clear keeps
 // that storage, so a mesh refilled every frame (a view cone) stops
 // allocating once it has held its largest shape.
+#include "platform/engine/content.h"
+#include "platform/engine/math.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
-
-#include "engine/content.h"
-#include "engine/math.h"
 
 namespace Engine {
 

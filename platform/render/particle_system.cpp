@@ -1,12 +1,13 @@
-#include "render/particle_system.h"
+#include "platform/render/particle_system.h"
+
+#include "platform/engine/random.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
-
-#include "engine/random.h"
-#include "engine/time.h"
-#include "engine/world.h"
 
 namespace Engine {
 

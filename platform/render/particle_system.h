@@ -14,13 +14,13 @@
 //    "startLifetime": [0.4, 0.8], "startSpeed": 3, "startSize": [0.1, 0.2],
 //    "rateOverTime": 0, "bursts": [{"time": 0, "count": 20}],
 //    "gravityModifier": 1, "endColor": [1, 1, 1, 0], "stopAction": "Disable"}}
-#include <vector>
+#include "platform/engine/enum.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/renderer.h"
 
-#include "engine/enum.h"
-#include "engine/event.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "render/renderer.h"
+#include <vector>
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "render/primitives.h"
+#include "platform/render/primitives.h"
 
 #include <array>
 #include <cmath>

@@ -7,8 +7,8 @@
 //   Plane     10 x 10 on XZ facing +Y, 10 x 10 cells; 121 vertices, 200 triangles.
 //   Quad      1 x 1 on XY facing -Z (towards a camera that looks along +Z); 4 vertices, 2 triangles.
 // Every one has normals and uv; the closed ones have outward normals.
-#include "engine/enum.h"
-#include "render/mesh.h"
+#include "platform/engine/enum.h"
+#include "platform/render/mesh.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "render/render.h"
+#include "platform/render/render.h"
 
 namespace Engine {
 

@@ -1,17 +1,17 @@
 #pragma once
 // The rendering model in one include, and its registration with content.
-#include "render/camera.h"
-#include "render/frustum.h"
-#include "render/light.h"
-#include "render/lod_group.h"
-#include "render/material.h"
-#include "render/mesh.h"
-#include "render/particle_system.h"
-#include "render/primitives.h"
-#include "render/render_settings.h"
-#include "render/renderer.h"
-#include "render/sprite.h"
-#include "render/texture.h"
+#include "platform/render/camera.h"
+#include "platform/render/frustum.h"
+#include "platform/render/light.h"
+#include "platform/render/lod_group.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/primitives.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "render/render_settings.h"
+#include "platform/render/render_settings.h"
 
 namespace Engine {
 

@@ -8,9 +8,9 @@
 //    "fogStartDistance": 20, "fogEndDistance": 80}}
 //
 // with RenderSettings::Apply, and code may change any value at run time.
-#include "engine/content.h"
-#include "engine/enum.h"
-#include "engine/math.h"
+#include "platform/engine/content.h"
+#include "platform/engine/enum.h"
+#include "platform/engine/math.h"
 
 namespace Engine {
 

@@ -1,6 +1,6 @@
-#include "render/renderer.h"
+#include "platform/render/renderer.h"
 
-#include "render/camera.h"
+#include "platform/render/camera.h"
 
 namespace Engine {
 

@@ -8,15 +8,15 @@
 // leaves the others alone. From then on the renderer draws with the copy,
 // and sharedMaterial() returns it too. A copy lives as long as the renderer
 // (and any clone of it that still draws with it).
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/primitives.h"
+#include "platform/render/sprite.h"
+
 #include <memory>
 #include <vector>
-
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "render/material.h"
-#include "render/mesh.h"
-#include "render/primitives.h"
-#include "render/sprite.h"
 
 namespace Engine {
 

@@ -4,9 +4,9 @@
 //
 //   {"type": "Sprite", "fields": {"texture": "textures/icons.png",
 //    "rect": [0, 0, 64, 64], "pivot": [0.5, 0.5], "pixelsPerUnit": 100}}
-#include "engine/content.h"
-#include "engine/math.h"
-#include "render/texture.h"
+#include "platform/engine/content.h"
+#include "platform/engine/math.h"
+#include "platform/render/texture.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "render/texture.h"
+#include "platform/render/texture.h"
 
 #include <cstring>
 #include <fstream>

@@ -5,15 +5,15 @@
 // Pixels are 8-bit RGBA, rows from the bottom of the image up, so pixel
 // (0, 0) is the bottom-left corner, as sprite rects and texture coordinates
 // count.
+#include "platform/engine/content.h"
+#include "platform/engine/math.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
-
-#include "engine/content.h"
-#include "engine/math.h"
 
 namespace Engine {
 

@@ -1,11 +1,11 @@
-#include "sdk/analytics.h"
+#include "platform/sdk/analytics.h"
 
-#include <fstream>
+#include "platform/engine/log.h"
+#include "platform/engine/trace.h"
 
 #include <nlohmann/json.hpp>
 
-#include "engine/log.h"
-#include "engine/trace.h"
+#include <fstream>
 
 namespace Engine::Analytics {
 

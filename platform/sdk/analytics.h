@@ -3,11 +3,11 @@
 // {"name": ..., "params": {...}} appended to <data dir>/analytics.jsonl and
 // the same name and params in the trace event "analytics". Nothing is sent
 // anywhere.
+#include "platform/engine/enum.h"
+#include "platform/engine/event.h"
+
 #include <filesystem>
 #include <string>
-
-#include "engine/enum.h"
-#include "engine/event.h"
 
 namespace Engine {
 

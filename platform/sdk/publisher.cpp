@@ -1,13 +1,13 @@
-#include "sdk/publisher.h"
+#include "platform/sdk/publisher.h"
+
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/trace.h"
 
 #include <array>
 #include <limits>
 #include <optional>
 #include <sstream>
-
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/trace.h"
 
 namespace Engine {
 

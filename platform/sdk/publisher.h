@@ -15,12 +15,12 @@
 // "interstitial", "rewarded"), action ("load", "loaded", "failed", "show",
 // "reward", "closed", "hide") and placement (empty for loads). The game
 // events emit "analytics" with name and params.
+#include "platform/engine/enum.h"
+#include "platform/engine/event.h"
+#include "platform/sdk/publisher_settings.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/enum.h"
-#include "engine/event.h"
-#include "sdk/publisher_settings.h"
 
 namespace Engine {
 

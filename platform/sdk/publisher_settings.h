@@ -3,7 +3,7 @@
 // advertisement to give, how long loading takes and how long the player must
 // watch a rewarded one on the desktop placeholder, and whether it keeps the
 // full-screen kinds loaded by itself.
-#include "engine/content.h"
+#include "platform/engine/content.h"
 
 namespace Engine {
 

@@ -1,7 +1,7 @@
-#include "sdk/sdk.h"
+#include "platform/sdk/sdk.h"
 
-#include "engine/time.h"
-#include "engine/world.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
 
 namespace Engine {
 

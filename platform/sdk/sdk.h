@@ -1,8 +1,8 @@
 #pragma once
 // The publisher's advertisement SDK and the analytics SDK.
-#include "sdk/analytics.h"
-#include "sdk/publisher.h"
-#include "sdk/publisher_settings.h"
+#include "platform/sdk/analytics.h"
+#include "platform/sdk/publisher.h"
+#include "platform/sdk/publisher_settings.h"
 
 namespace Engine {
 

@@ -1,9 +1,9 @@
 // Handle operations, sequence building and the non-value tween makers.
+#include "platform/engine/log.h"
+#include "platform/tween/internal.h"
+
 #include <algorithm>
 #include <string>
-
-#include "engine/log.h"
-#include "tween/internal.h"
 
 namespace Tween::detail {
 

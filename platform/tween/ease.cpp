@@ -1,6 +1,6 @@
-#include <cmath>
+#include "platform/tween/tween.h"
 
-#include "tween/tween.h"
+#include <cmath>
 
 namespace Tween {
 

@@ -1,6 +1,6 @@
-#include "engine/time.h"
-#include "engine/world.h"
-#include "tween/tween.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "platform/tween/tween.h"
 
 namespace Tween {
 

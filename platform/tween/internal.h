@@ -1,10 +1,10 @@
 #pragma once
 // Pool records and the playback core shared by the tween sources; not part
 // of the game-facing contract.
+#include "platform/tween/tween.h"
+
 #include <variant>
 #include <vector>
-
-#include "tween/tween.h"
 
 namespace Tween::detail {
 

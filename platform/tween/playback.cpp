@@ -3,11 +3,11 @@
 // Every step that runs game code (a callback) is followed by a guard check:
 // when the callback killed, restarted, completed or moved the root being
 // updated, the update stops there instead of rendering over what it did.
+#include "platform/tween/internal.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include "tween/internal.h"
 
 namespace Tween::detail {
 

@@ -4,10 +4,10 @@
 // callbacks create more tweens. Every list a running update touches is
 // reserved ahead (the free lists to the pool's capacity), so steady-state
 // frames allocate nothing.
-#include <memory>
+#include "platform/engine/log.h"
+#include "platform/tween/internal.h"
 
-#include "engine/log.h"
-#include "tween/internal.h"
+#include <memory>
 
 namespace Tween::detail {
 

@@ -23,14 +23,14 @@
 //     themselves included; a tween whose own callback restarted, completed,
 //     moved or killed it stops processing that update.
 //   - Once started, running tweens allocate nothing per frame.
+#include "platform/engine/math.h"
+
 #include <concepts>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include "engine/math.h"
 
 namespace Tween {
 

@@ -1,9 +1,9 @@
 // How each kind of tween reads its start and sets its value.
+#include "platform/engine/random.h"
+#include "platform/tween/internal.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/random.h"
-#include "tween/internal.h"
 
 namespace Tween::detail {
 

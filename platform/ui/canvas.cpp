@@ -1,12 +1,12 @@
-#include "ui/canvas.h"
+#include "platform/ui/canvas.h"
+
+#include "platform/engine/log.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/lookup.h"
 
 #include <algorithm>
 #include <cmath>
 #include <tuple>
-
-#include "engine/log.h"
-#include "ui/layout.h"
-#include "ui/lookup.h"
 
 namespace Engine::UI {
 

@@ -12,14 +12,14 @@
 // groups and writes every active element's Transform. The frame hooks of
 // InstallUi lay out all canvases before the pointer events of a touch and
 // after LateUpdate; Canvas::LayoutAll does it on demand.
+#include "platform/engine/enum.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
+
 #include <optional>
 #include <vector>
-
-#include "engine/enum.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "render/camera.h"
-#include "ui/rect_transform.h"
 
 namespace Engine::UI {
 

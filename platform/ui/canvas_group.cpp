@@ -1,8 +1,8 @@
-#include "ui/canvas_group.h"
+#include "platform/ui/canvas_group.h"
+
+#include "platform/ui/lookup.h"
 
 #include <vector>
-
-#include "ui/lookup.h"
 
 namespace Engine::UI {
 

@@ -2,8 +2,8 @@
 // A group setting over a whole subtree of elements: fade it, make it
 // non-interactive, or let touches fall through it. Nested groups combine:
 // alphas multiply, the switches hold only where every group allows them.
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Engine::UI {
 

@@ -1,7 +1,7 @@
-#include "ui/draw_list.h"
+#include "platform/ui/draw_list.h"
 
-#include "ui/canvas_group.h"
-#include "ui/lookup.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/lookup.h"
 
 namespace Engine::UI {
 

@@ -6,11 +6,11 @@
 // and inside a canvas its hierarchy depth first, a parent before its
 // children and later siblings over earlier ones. Inactive objects, disabled
 // graphics and everything under a switched-off canvas are left out.
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+
 #include <array>
 #include <vector>
-
-#include "ui/canvas.h"
-#include "ui/graphic.h"
 
 namespace Engine::UI {
 

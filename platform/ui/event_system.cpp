@@ -1,12 +1,12 @@
-#include "ui/event_system.h"
+#include "platform/ui/event_system.h"
+
+#include "platform/input/input.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/draw_list.h"
+#include "platform/ui/pointer.h"
 
 #include <utility>
 #include <vector>
-
-#include "input/input.h"
-#include "ui/canvas.h"
-#include "ui/draw_list.h"
-#include "ui/pointer.h"
 
 namespace Engine::UI {
 

@@ -4,11 +4,11 @@
 // handlers of the top-most element under it (ui/pointer.h says who gets
 // what). A press over nothing reaches nobody; a press over an element with
 // no handler reaches nobody below it either.
-#include <optional>
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/ui/rect_transform.h"
 
-#include "engine/math.h"
-#include "engine/object.h"
-#include "ui/rect_transform.h"
+#include <optional>
 
 namespace Engine::UI {
 

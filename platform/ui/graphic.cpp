@@ -1,4 +1,4 @@
-#include "ui/graphic.h"
+#include "platform/ui/graphic.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,15 +1,15 @@
 #pragma once
 // What an element shows: images and text. Headless they are data only; the
 // desktop renderer reads them through the draw list (ui/draw_list.h).
+#include "platform/engine/enum.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/lookup.h"
+#include "platform/ui/rect_transform.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/enum.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "render/sprite.h"
-#include "ui/lookup.h"
-#include "ui/rect_transform.h"
 
 namespace Engine::UI {
 

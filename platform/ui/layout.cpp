@@ -1,9 +1,9 @@
-#include "ui/layout.h"
+#include "platform/ui/layout.h"
+
+#include "platform/ui/graphic.h"
+#include "platform/ui/lookup.h"
 
 #include <algorithm>
-
-#include "ui/graphic.h"
-#include "ui/lookup.h"
 
 namespace Engine::UI {
 

@@ -3,11 +3,11 @@
 // asks for. Applied when the canvas lays out (Canvas::Layout): the sizes are
 // gathered from the innermost groups outwards, then the children are placed
 // from the outermost groups inwards, first along x, then along y.
-#include <vector>
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/ui/rect_transform.h"
 
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "ui/rect_transform.h"
+#include <vector>
 
 namespace Engine::UI {
 

@@ -3,8 +3,8 @@
 // reflected types (a walk of base pointers) instead of casting, which on
 // these paths is many times cheaper than GameObject::GetComponent. A type is
 // found through its bases as far as each class names its base in TW_REFLECT.
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
 namespace Engine::UI {
 

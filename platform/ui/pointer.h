@@ -3,8 +3,8 @@
 // An event goes to the top-most element under the pointer that blocks
 // touches, then up its parents to the first object with an enabled handler
 // of that kind; every such handler on that object is called.
-#include "engine/math.h"
-#include "engine/object.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
 
 namespace Engine::UI {
 

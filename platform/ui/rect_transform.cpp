@@ -1,6 +1,6 @@
-#include "ui/rect_transform.h"
+#include "platform/ui/rect_transform.h"
 
-#include "ui/lookup.h"
+#include "platform/ui/lookup.h"
 
 namespace Engine::UI {
 

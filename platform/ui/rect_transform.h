@@ -14,12 +14,12 @@
 // the anchored position when the element is next placed. The Transform's
 // position before the first placement is not the element's, so a copy or a
 // loaded element starts from its fields alone.
-#include <array>
+#include "platform/engine/enum.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
 
-#include "engine/enum.h"
-#include "engine/math.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
+#include <array>
 
 namespace Engine::UI {
 

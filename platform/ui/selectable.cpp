@@ -1,9 +1,9 @@
-#include "ui/selectable.h"
+#include "platform/ui/selectable.h"
+
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/lookup.h"
 
 #include <algorithm>
-
-#include "ui/canvas_group.h"
-#include "ui/lookup.h"
 
 namespace Engine::UI {
 

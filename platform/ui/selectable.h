@@ -1,12 +1,12 @@
 #pragma once
 // Controls: buttons and toggles, and the groups that make toggles exclusive.
-#include <vector>
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/pointer.h"
 
-#include "engine/event.h"
-#include "engine/object.h"
-#include "engine/reflect.h"
-#include "ui/graphic.h"
-#include "ui/pointer.h"
+#include <vector>
 
 namespace Engine::UI {
 

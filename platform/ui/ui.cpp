@@ -1,6 +1,6 @@
-#include "ui/ui.h"
+#include "platform/ui/ui.h"
 
-#include "engine/world.h"
+#include "platform/engine/world.h"
 
 namespace Engine {
 

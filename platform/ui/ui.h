@@ -1,15 +1,15 @@
 #pragma once
 // The interface toolkit: canvases of elements with images, text, buttons,
 // toggles and layout groups, and the pointer events that reach them.
-#include "ui/canvas.h"
-#include "ui/canvas_group.h"
-#include "ui/draw_list.h"
-#include "ui/event_system.h"
-#include "ui/graphic.h"
-#include "ui/layout.h"
-#include "ui/pointer.h"
-#include "ui/rect_transform.h"
-#include "ui/selectable.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/draw_list.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 
 namespace Engine {
 

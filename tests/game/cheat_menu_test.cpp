@@ -1,11 +1,11 @@
 // The cheat menu of development builds, as start-up creates it and the play
 // scene fills it.
-#include "cheat/cheat_manager.h"
-#include "engine/world.h"
-#include "game_fixture.h"
-#include "input/input.h"
-#include "prefs/prefs.h"
-#include "prefs/prefs_key.h"
+#include "core/cheat/cheat_manager.h"
+#include "core/prefs/prefs_key.h"
+#include "platform/engine/world.h"
+#include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
+#include "tests/game/game_fixture.h"
 
 namespace GameTests {
 namespace {

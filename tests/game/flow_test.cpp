@@ -1,14 +1,14 @@
 // The game states: what each change does, who sees which state, restart,
 // next level and revive.
-#include <chrono>
+#include "core/audio/audio_manager.h"
+#include "core/prefs/date_format.h"
+#include "core/prefs/prefs_key.h"
+#include "game/levels/level.h"
+#include "game/vehicles/level_with_car.h"
+#include "platform/engine/world.h"
+#include "tests/game/game_fixture.h"
 
-#include "audio/audio_manager.h"
-#include "engine/world.h"
-#include "game_fixture.h"
-#include "levels/level.h"
-#include "prefs/date_format.h"
-#include "prefs/prefs_key.h"
-#include "vehicles/level_with_car.h"
+#include <chrono>
 
 namespace GameTests {
 namespace {

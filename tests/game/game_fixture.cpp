@@ -1,19 +1,19 @@
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
+
+#include "core/audio/audio_manager.h"
+#include "core/cheat/cheat_manager.h"
+#include "game/game_types.h"
+#include "hosts/app.h"
+#include "platform/engine/content.h"
+#include "platform/engine/log.h"
+#include "platform/engine/trace.h"
+#include "platform/engine/world.h"
+#include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
 
 #include <unistd.h>
 
 #include <fstream>
-
-#include "app.h"
-#include "audio/audio_manager.h"
-#include "cheat/cheat_manager.h"
-#include "engine/content.h"
-#include "engine/log.h"
-#include "engine/trace.h"
-#include "engine/world.h"
-#include "game_types.h"
-#include "input/input.h"
-#include "prefs/prefs.h"
 
 namespace GameTests {
 

@@ -3,15 +3,15 @@
 // test gets a fresh data folder and a copy of the game's content it may
 // change, starts a "process" on them (start-up scene, then the play scene)
 // and steps fixed frames of 1/60 s.
+#include "game/flow/game_manager.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include "flow/game_manager.h"
 
 namespace GameTests {
 

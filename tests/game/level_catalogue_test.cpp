@@ -1,14 +1,14 @@
 // Which template the stored level index builds, the display groups, the
 // themes and the rebuild of the level.
+#include "core/prefs/prefs_key.h"
+#include "game/levels/level.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/render/render_settings.h"
+#include "tests/game/game_fixture.h"
+
 #include <algorithm>
 #include <set>
-
-#include "engine/log.h"
-#include "engine/world.h"
-#include "game_fixture.h"
-#include "levels/level.h"
-#include "prefs/prefs_key.h"
-#include "render/render_settings.h"
 
 namespace GameTests {
 namespace {

@@ -1,13 +1,13 @@
 // The parts the game flow leans on: tutorial steps, keys, skins, fades,
 // counters, stations and the level summary.
-#include "economy/gift_data.h"
-#include "engine/time.h"
-#include "engine/world.h"
-#include "game_fixture.h"
-#include "levels/level.h"
-#include "levels/level_info.h"
-#include "prefs/prefs.h"
-#include "prefs/prefs_key.h"
+#include "core/prefs/prefs_key.h"
+#include "game/economy/gift_data.h"
+#include "game/levels/level.h"
+#include "game/levels/level_info.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "platform/prefs/prefs.h"
+#include "tests/game/game_fixture.h"
 
 namespace GameTests {
 namespace {

@@ -1,13 +1,13 @@
 // From a cold start to the first level, the first tap and the next level.
-#include <algorithm>
+#include "core/prefs/prefs_key.h"
+#include "core/settings/initializer.h"
+#include "core/settings/settings.h"
+#include "platform/engine/content.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "tests/game/game_fixture.h"
 
-#include "engine/content.h"
-#include "engine/log.h"
-#include "engine/world.h"
-#include "game_fixture.h"
-#include "prefs/prefs_key.h"
-#include "settings/initializer.h"
-#include "settings/settings.h"
+#include <algorithm>
 
 namespace GameTests {
 namespace {

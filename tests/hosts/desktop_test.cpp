@@ -1,8 +1,18 @@
 // The desktop host: its input, text, advertisement and sound parts on their
 // own, and the whole window run under a virtual display, judged by the
 // pictures it writes.
-#include <gtest/gtest.h>
+#include "hosts/desktop/ad_presenter.h"
+#include "hosts/desktop/font_atlas.h"
+#include "hosts/desktop/openal_backend.h"
+#include "hosts/desktop/sdl_input.h"
+#include "hosts/desktop/text_layout.h"
+#include "platform/engine/world.h"
+#include "platform/input/input.h"
+#include "platform/render/texture.h"
+#include "platform/sdk/sdk.h"
+#include "tests/platform/audio/wav_bytes.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -12,17 +22,6 @@
 #include <functional>
 #include <set>
 #include <tuple>
-
-#include "desktop/ad_presenter.h"
-#include "desktop/font_atlas.h"
-#include "desktop/openal_backend.h"
-#include "desktop/sdl_input.h"
-#include "desktop/text_layout.h"
-#include "engine/world.h"
-#include "input/input.h"
-#include "platform/audio/wav_bytes.h"
-#include "render/texture.h"
-#include "sdk/sdk.h"
 
 namespace fs = std::filesystem;
 using Engine::Color;

@@ -1,14 +1,12 @@
 // Runs the real program the way a test harness or CI would.
 #include <gtest/gtest.h>
-
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "hosts/headless/script.h"
 
-#include "headless/script.h"
+#include <gtest/gtest.h>
 
 using namespace Headless;
 

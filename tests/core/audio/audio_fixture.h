@@ -3,8 +3,20 @@
 // generator, and a content folder of its own whose sound table gives every
 // sound key a half-second clip named after the key ("SoundGameplay_Win").
 // The trace's sounds and haptics and the log's lines are recorded.
-#include <gtest/gtest.h>
+#include "core/audio/audio_manager.h"
+#include "core/audio/sound_enums.h"
+#include "core/pools/pools_manager.h"
+#include "core/settings/core_settings.h"
+#include "core/settings/settings.h"
+#include "platform/audio/audio.h"
+#include "platform/engine/content.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/trace.h"
+#include "platform/engine/world.h"
+#include "platform/prefs/prefs.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,19 +24,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "audio/audio.h"
-#include "audio/audio_manager.h"
-#include "audio/sound_enums.h"
-#include "engine/content.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/trace.h"
-#include "engine/world.h"
-#include "pools/pools_manager.h"
-#include "prefs/prefs.h"
-#include "settings/core_settings.h"
-#include "settings/settings.h"
 
 namespace AudioFixture {
 

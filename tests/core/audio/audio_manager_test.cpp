@@ -1,14 +1,14 @@
+#include "core/audio/audio_manager.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/prefs/prefs.h"
+#include "tests/core/audio/audio_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "audio/audio_listener.h"
-#include "audio/audio_manager.h"
-#include "audio_fixture.h"
-#include "prefs/prefs.h"
 
 using namespace Core;
 using AudioFixture::AudioTest;

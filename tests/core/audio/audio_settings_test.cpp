@@ -1,3 +1,8 @@
+#include "core/audio/audio_settings_manager.h"
+#include "core/settings/settings.h"
+#include "platform/audio/audio_clip.h"
+#include "tests/core/audio/audio_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,11 +10,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "audio/audio_clip.h"
-#include "audio/audio_settings_manager.h"
-#include "audio_fixture.h"
-#include "settings/settings.h"
 
 using namespace Core;
 using AudioFixture::AudioTest;

@@ -1,11 +1,11 @@
+#include "core/audio/taptic_manager.h"
+#include "core/prefs/prefs_key.h"
+#include "tests/core/audio/audio_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "audio/taptic_manager.h"
-#include "audio_fixture.h"
-#include "prefs/prefs_key.h"
 
 using namespace Core;
 using AudioFixture::AudioTest;

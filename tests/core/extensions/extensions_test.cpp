@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
+#include "core/extensions/extensions.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
 
-#include "engine/time.h"
-#include "engine/world.h"
-#include "extensions/extensions.h"
+#include <gtest/gtest.h>
 
 using namespace Core;
 using Engine::Quaternion;

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "core/extensions/ui_extensions.h"
+#include "platform/engine/world.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 
-#include "engine/world.h"
-#include "extensions/ui_extensions.h"
-#include "render/camera.h"
-#include "ui/canvas.h"
+#include <gtest/gtest.h>
 
 using namespace Engine;
 

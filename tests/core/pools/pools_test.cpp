@@ -1,5 +1,14 @@
-#include <gtest/gtest.h>
+#include "core/pools/particle_poolable_element.h"
+#include "core/pools/pool.h"
+#include "core/pools/pool_group.h"
+#include "core/pools/pools_manager.h"
+#include "core/settings/core_settings.h"
+#include "platform/engine/content.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/render/particle_system.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,16 +17,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "engine/content.h"
-#include "engine/log.h"
-#include "engine/world.h"
-#include "pools/particle_poolable_element.h"
-#include "pools/pool.h"
-#include "pools/pool_group.h"
-#include "pools/pools_manager.h"
-#include "render/particle_system.h"
-#include "settings/core_settings.h"
 
 using namespace Core;
 using Engine::GameObject;

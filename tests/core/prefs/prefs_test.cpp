@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
+#include "core/prefs/date_format.h"
+#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_settings.h"
+#include "platform/engine/log.h"
+#include "platform/prefs/prefs.h"
 
-#include "engine/log.h"
-#include "prefs/date_format.h"
-#include "prefs/prefs.h"
-#include "prefs/prefs_key.h"
-#include "prefs/prefs_settings.h"
+#include <gtest/gtest.h>
 
 using namespace Core;
 using namespace std::chrono;

@@ -1,12 +1,12 @@
+#include "core/random/chance_selector.h"
+#include "core/random/controlled_random.h"
+#include "platform/engine/random.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <vector>
-
-#include "engine/random.h"
-#include "random/chance_selector.h"
-#include "random/controlled_random.h"
 
 using namespace Core;
 

@@ -1,18 +1,18 @@
+#include "core/pools/pools_manager.h"
+#include "core/scenes/scene_manager.h"
+#include "core/settings/initializer.h"
+#include "core/settings/settings.h"
+#include "core/update/mono_updator.h"
+#include "platform/engine/content.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
-
-#include "engine/content.h"
-#include "engine/log.h"
-#include "engine/time.h"
-#include "engine/world.h"
-#include "pools/pools_manager.h"
-#include "scenes/scene_manager.h"
-#include "settings/initializer.h"
-#include "settings/settings.h"
-#include "update/mono_updator.h"
+#include <functional>
 
 using namespace Core;
 namespace fs = std::filesystem;

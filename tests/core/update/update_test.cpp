@@ -1,14 +1,14 @@
+#include "core/update/mono_updator.h"
+#include "core/update/timer.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/log.h"
-#include "engine/time.h"
-#include "engine/world.h"
-#include "update/mono_updator.h"
-#include "update/timer.h"
 
 using namespace Core;
 using Engine::World;

@@ -1,14 +1,14 @@
 // The main character through the play scene: tap to start, clear stations by
 // killing their enemies, watch the close-up, the run and the state changes.
+#include "core/extensions/extensions.h"
+#include "core/prefs/prefs_key.h"
+#include "game/levels/level.h"
+#include "platform/engine/time.h"
+#include "tests/game/game_fixture.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "engine/time.h"
-#include "extensions/extensions.h"
-#include "game_fixture.h"
-#include "levels/level.h"
-#include "prefs/prefs_key.h"
 
 namespace {
 

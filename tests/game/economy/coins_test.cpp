@@ -1,16 +1,16 @@
 // Experience coins through the play scene: ground drops that land and home
 // in on the player, moving drops that end on a moving parent, and the rule
 // that every dropped coin counts 10 experience exactly once.
+#include "core/pools/pool.h"
+#include "game/economy/dropper.h"
+#include "game/economy/money.h"
+#include "platform/engine/world.h"
+#include "platform/physics/queries.h"
+#include "tests/game/game_fixture.h"
+
 #include <cmath>
 #include <map>
 #include <vector>
-
-#include "economy/dropper.h"
-#include "economy/money.h"
-#include "engine/world.h"
-#include "game_fixture.h"
-#include "physics/queries.h"
-#include "pools/pool.h"
 
 namespace {
 

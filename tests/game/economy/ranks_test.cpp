@@ -1,19 +1,19 @@
 // Ranks through the play scene: the rank read off the stored experience,
 // the rank-rise report, the rank widget and the win page's multiplier dial.
+#include "core/prefs/prefs_key.h"
+#include "game/economy/multiplier_xp.h"
+#include "game/economy/rank_controller.h"
+#include "game/economy/rank_progress_menu.h"
+#include "platform/engine/content.h"
+#include "platform/engine/world.h"
+#include "platform/render/particle_system.h"
+#include "tests/game/game_fixture.h"
+
 #include <cstdint>
 #include <limits>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "economy/multiplier_xp.h"
-#include "economy/rank_controller.h"
-#include "economy/rank_progress_menu.h"
-#include "engine/content.h"
-#include "engine/world.h"
-#include "game_fixture.h"
-#include "prefs/prefs_key.h"
-#include "render/particle_system.h"
 
 namespace {
 

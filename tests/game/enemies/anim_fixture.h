@@ -2,8 +2,17 @@
 // A clean world with tweens driven by its frames, an animator over a state
 // machine built in code, the framework's debug log switch in a content folder
 // of the test's own, and the log's information and error lines recorded.
-#include <gtest/gtest.h>
+#include "core/settings/core_settings.h"
+#include "core/settings/settings.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/animator_controller.h"
+#include "platform/engine/content.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "platform/tween/tween.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,16 +20,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "animation/animator.h"
-#include "animation/animator_controller.h"
-#include "engine/content.h"
-#include "engine/log.h"
-#include "engine/time.h"
-#include "engine/world.h"
-#include "settings/core_settings.h"
-#include "settings/settings.h"
-#include "tween/tween.h"
 
 class AnimFixture : public ::testing::Test {
  protected:

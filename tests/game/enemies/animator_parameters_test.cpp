@@ -1,10 +1,10 @@
+#include "game/enemies/animator_parameters.h"
+#include "tests/game/enemies/anim_fixture.h"
+
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "anim_fixture.h"
-#include "enemies/animator_parameters.h"
 
 namespace Tarnwick::Samples {
 // One enumeration naming parameters of every kind.

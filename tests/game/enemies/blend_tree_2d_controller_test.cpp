@@ -1,10 +1,10 @@
+#include "game/enemies/blend_tree_2d_controller.h"
+#include "tests/game/enemies/anim_fixture.h"
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "anim_fixture.h"
-#include "enemies/blend_tree_2d_controller.h"
 
 namespace Tarnwick::Samples {
 enum class HandsPose { Idle = 0, Aim = 1, Run = 2, Empty = 3 };

@@ -1,7 +1,7 @@
-#include "enemy_fixture.h"
+#include "tests/game/enemies/enemy_fixture.h"
 
-#include "enemies/enemy_base.h"
-#include "render/renderer.h"
+#include "game/enemies/enemy_base.h"
+#include "platform/render/renderer.h"
 
 namespace EnemyTests {
 

@@ -4,15 +4,16 @@
 // them (content/prefabs/enemies/Enemy) and whose next station is empty.
 // Tests may arm the next station too, or play a car level instead, before
 // the process starts.
+#include "game/enemies/enemy.h"
+#include "game/levels/level.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/material.h"
+#include "tests/game/game_fixture.h"
+
 #include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
-
-#include "enemies/enemy.h"
-#include "game_fixture.h"
-#include "levels/level.h"
-#include "physics/rigidbody.h"
-#include "render/material.h"
 
 namespace EnemyTests {
 

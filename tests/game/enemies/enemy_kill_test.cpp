@@ -1,12 +1,12 @@
 // An enemy's death by an arrow: the look of each kill effect, the ragdoll,
 // the face, the sound, the single kill, hits on a body, hits on another
 // station, the reset and the lost level of the alarm push.
-#include <cmath>
+#include "game/enemies/enemy_base.h"
+#include "game/enemies/ragdoll_controller.h"
+#include "platform/animation/animation_events.h"
+#include "tests/game/enemies/enemy_fixture.h"
 
-#include "animation/animation_events.h"
-#include "enemies/enemy_base.h"
-#include "enemies/ragdoll_controller.h"
-#include "enemy_fixture.h"
+#include <cmath>
 
 namespace EnemyTests {
 namespace {

@@ -1,17 +1,17 @@
 // The living enemy: detection through its view cone, the alert one physics
 // step after the sighting, the run to the alarm button with the station's
 // slow motion, the push that loses the level, and the patrol modifiers.
+#include "game/enemies/enemy_base.h"
+#include "game/enemies/target_detection_helper.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "platform/tween/tween.h"
+#include "tests/game/enemies/enemy_fixture.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "enemies/enemy_base.h"
-#include "enemies/target_detection_helper.h"
-#include "engine/time.h"
-#include "engine/world.h"
-#include "enemy_fixture.h"
-#include "tween/tween.h"
 
 namespace EnemyTests {
 namespace {

@@ -1,7 +1,7 @@
 // Once a cone has drawn and scanned its scene, doing it again allocates
 // nothing: it runs every frame and every physics step for every enemy.
-#include "alloc_counter.h"
-#include "fov_fixture.h"
+#include "bench/alloc_counter.h"
+#include "tests/game/fov/fov_fixture.h"
 
 namespace FovTests {
 namespace {

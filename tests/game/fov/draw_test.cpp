@@ -1,8 +1,8 @@
 // The cone mesh: a fan of rays from the apex, cut short by obstacles, with
 // extra rim points placed by bisection at every obstacle edge.
-#include <vector>
+#include "tests/game/fov/fov_fixture.h"
 
-#include "fov_fixture.h"
+#include <vector>
 
 namespace FovTests {
 namespace {

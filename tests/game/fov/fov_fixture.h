@@ -2,25 +2,25 @@
 // A view cone at eye height over an open floor, facing +z, with walls and
 // targets placed in code: a clean world whose frames drive physics and
 // tweens, the game's layer names and the shipped view-cone material.
+#include "game/enemies/field_of_view.h"
+#include "platform/engine/content.h"
+#include "platform/engine/layers.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/queries.h"
+#include "platform/render/render.h"
+#include "platform/tween/tween.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cmath>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
-
-#include "enemies/field_of_view.h"
-#include "engine/content.h"
-#include "engine/layers.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/world.h"
-#include "physics/collider.h"
-#include "physics/physics.h"
-#include "physics/queries.h"
-#include "render/render.h"
-#include "tween/tween.h"
 
 namespace FovTests {
 

@@ -1,9 +1,9 @@
 // The scan: targets in reach, inside the angle and in plain sight, and
 // targets whose shape crosses one of the cone's two edge rays.
+#include "tests/game/fov/fov_fixture.h"
+
 #include <string>
 #include <vector>
-
-#include "fov_fixture.h"
 
 namespace FovTests {
 namespace {

@@ -1,8 +1,8 @@
-#include "kinds_fixture.h"
+#include "tests/game/kinds/kinds_fixture.h"
+
+#include "game/enemies/enemy_base.h"
 
 #include <map>
-
-#include "enemies/enemy_base.h"
 
 namespace KindsTests {
 

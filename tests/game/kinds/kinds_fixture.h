@@ -4,14 +4,15 @@
 // station has a simple, an armoured and a button enemy, its second two radio
 // enemies on channel 1, and each has the alarm button prefab. Tests may lay
 // out other enemies on its stations before the process starts.
+#include "game/enemies/enemy.h"
+#include "game/levels/level.h"
+#include "game/levels/level_preset.h"
+#include "tests/game/game_fixture.h"
+
 #include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
-
-#include "enemies/enemy.h"
-#include "game_fixture.h"
-#include "levels/level.h"
-#include "levels/level_preset.h"
 
 namespace KindsTests {
 

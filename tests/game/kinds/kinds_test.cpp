@@ -1,13 +1,13 @@
 // The simple, armoured and button enemies of the kinds level's first station,
 // and the alarm button: how each reacts to an alert and to hits.
-#include "enemies/armored_enemy.h"
-#include "enemies/enemy_base.h"
-#include "enemies/enemy_with_button.h"
-#include "enemies/enemy_with_radio.h"
-#include "enemies/simple_enemy.h"
-#include "kinds_fixture.h"
-#include "render/renderer.h"
-#include "weapons/targets_manager.h"
+#include "game/enemies/armored_enemy.h"
+#include "game/enemies/enemy_base.h"
+#include "game/enemies/enemy_with_button.h"
+#include "game/enemies/enemy_with_radio.h"
+#include "game/enemies/simple_enemy.h"
+#include "game/weapons/targets_manager.h"
+#include "platform/render/renderer.h"
+#include "tests/game/kinds/kinds_fixture.h"
 
 namespace KindsTests {
 namespace {

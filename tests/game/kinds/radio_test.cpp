@@ -1,7 +1,7 @@
 // Radio calls: who hears a call, who comes to look and when.
-#include "enemies/enemy_with_radio.h"
-#include "engine/time.h"
-#include "kinds_fixture.h"
+#include "game/enemies/enemy_with_radio.h"
+#include "platform/engine/time.h"
+#include "tests/game/kinds/kinds_fixture.h"
 
 namespace KindsTests {
 namespace {

@@ -1,7 +1,7 @@
-#include "level_fixture.h"
+#include "tests/game/levels/level_fixture.h"
 
-#include "navigation/nav_mesh_surface.h"
-#include "physics/collider.h"
+#include "platform/navigation/nav_mesh_surface.h"
+#include "platform/physics/collider.h"
 
 namespace LevelTests {
 

@@ -2,21 +2,21 @@
 // Station levels built in code: a clean world whose frames drive the tweens,
 // a seeded generator, enemies that record what the level does to them, and
 // stations with enemies, cameras, key cages and an alarm button.
+#include "game/enemies/enemy.h"
+#include "game/levels/level.h"
+#include "game/levels/level_preset.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "platform/tween/tween.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include "enemies/enemy.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/time.h"
-#include "engine/world.h"
-#include "levels/level.h"
-#include "levels/level_preset.h"
-#include "tween/tween.h"
 
 namespace LevelTests {
 

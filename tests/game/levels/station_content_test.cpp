@@ -1,15 +1,15 @@
 // The game's station level templates: each loads, starts like a built level
 // and has what play needs of it.
-#include "engine/content.h"
-#include "engine/layers.h"
-#include "game_types.h"
-#include "level_fixture.h"
-#include "animation/animation.h"
-#include "navigation/navigation.h"
-#include "physics/collider.h"
-#include "physics/physics.h"
-#include "render/render.h"
-#include "ui/ui.h"
+#include "game/game_types.h"
+#include "platform/animation/animation.h"
+#include "platform/engine/content.h"
+#include "platform/engine/layers.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
+#include "tests/game/levels/level_fixture.h"
 
 namespace LevelTests {
 namespace {

@@ -1,9 +1,9 @@
 // The station level: stations one at a time, revive, the alarm slow motion,
 // the super shot, the walkable mesh and what hit bodies belong to.
-#include <algorithm>
+#include "platform/physics/rigidbody.h"
+#include "tests/game/levels/level_fixture.h"
 
-#include "level_fixture.h"
-#include "physics/rigidbody.h"
+#include <algorithm>
 
 namespace LevelTests {
 namespace {

@@ -1,9 +1,9 @@
 // Random spawn points, the guaranteed key cage and the camera look point.
-#include <set>
+#include "game/economy/loot_keys_manager.h"
+#include "game/levels/random_points.h"
+#include "tests/game/levels/level_fixture.h"
 
-#include "economy/loot_keys_manager.h"
-#include "level_fixture.h"
-#include "levels/random_points.h"
+#include <set>
 
 namespace LevelTests {
 namespace {

@@ -1,10 +1,10 @@
 // The lose page in the running game: its title, when it offers the revive,
 // the revive through a rewarded advertisement and the restart.
-#include <string>
+#include "core/prefs/prefs_key.h"
+#include "game/levels/level.h"
+#include "tests/game/pages/pages_fixture.h"
 
-#include "levels/level.h"
-#include "pages_fixture.h"
-#include "prefs/prefs_key.h"
+#include <string>
 
 namespace GameTests {
 namespace {

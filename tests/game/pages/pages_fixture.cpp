@@ -1,12 +1,12 @@
-#include "pages_fixture.h"
+#include "tests/game/pages/pages_fixture.h"
 
-#include "engine/build.h"
-#include "engine/world.h"
-#include "headless/screen_points.h"
-#include "prefs/prefs_key.h"
-#include "ui/canvas_group.h"
-#include "ui/graphic.h"
-#include "ui/selectable.h"
+#include "core/prefs/prefs_key.h"
+#include "hosts/headless/screen_points.h"
+#include "platform/engine/build.h"
+#include "platform/engine/world.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 
 namespace GameTests {
 

@@ -2,10 +2,10 @@
 // The result pages in the running game: the play scene from the game's own
 // content, its buttons pressed where a finger would press them, with the
 // development switch as each test sets it.
+#include "tests/game/game_fixture.h"
+
 #include <functional>
 #include <string>
-
-#include "game_fixture.h"
 
 namespace GameTests {
 

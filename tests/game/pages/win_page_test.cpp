@@ -1,13 +1,13 @@
 // The win page in the running game: the experience it shows and adds, the
 // multiplier offer, the rank rise, and where it leads.
+#include "core/prefs/prefs_key.h"
+#include "platform/engine/world.h"
+#include "platform/render/particle_system.h"
+#include "platform/ui/graphic.h"
+#include "tests/game/pages/pages_fixture.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/world.h"
-#include "pages_fixture.h"
-#include "prefs/prefs_key.h"
-#include "render/particle_system.h"
-#include "ui/graphic.h"
 
 namespace GameTests {
 namespace {

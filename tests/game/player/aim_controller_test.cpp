@@ -1,8 +1,8 @@
+#include "game/player/aim_controller.h"
+#include "tests/game/player/player_fixture.h"
+
 #include <string>
 #include <vector>
-
-#include "player/aim_controller.h"
-#include "player_fixture.h"
 
 namespace PlayerTests {
 namespace {

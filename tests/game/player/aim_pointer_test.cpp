@@ -1,8 +1,8 @@
-#include <functional>
+#include "game/flow/game_manager.h"
+#include "game/player/aim_pointer.h"
+#include "tests/game/player/player_fixture.h"
 
-#include "flow/game_manager.h"
-#include "player/aim_pointer.h"
-#include "player_fixture.h"
+#include <functional>
 
 namespace PlayerTests {
 namespace {

@@ -1,6 +1,6 @@
-#include "player/infinity_finger.h"
-#include "player_fixture.h"
-#include "tween/tween.h"
+#include "game/player/infinity_finger.h"
+#include "platform/tween/tween.h"
+#include "tests/game/player/player_fixture.h"
 
 namespace PlayerTests {
 namespace {

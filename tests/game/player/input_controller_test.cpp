@@ -1,11 +1,11 @@
+#include "game/player/input_controller.h"
+#include "game/player/player_input_types.h"
+#include "platform/engine/time.h"
+#include "tests/game/player/player_fixture.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/time.h"
-#include "player/input_controller.h"
-#include "player/player_input_types.h"
-#include "player_fixture.h"
 
 namespace PlayerTests {
 namespace {

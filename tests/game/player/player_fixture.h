@@ -1,15 +1,15 @@
 #pragma once
 // A clean world on the default 540x960 screen and frames of a fixed 1/60 s
 // fed through Input the way a host feeds them.
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-#include "engine/log.h"
-#include "engine/world.h"
-#include "input/input.h"
-#include "render/camera.h"
-#include "ui/ui.h"
 
 namespace PlayerTests {
 

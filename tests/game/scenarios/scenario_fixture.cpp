@@ -1,8 +1,8 @@
-#include "scenario_fixture.h"
+#include "tests/game/scenarios/scenario_fixture.h"
 
-#include "engine/enum.h"
-#include "levels/level_manager.h"
-#include "prefs/prefs_key.h"
+#include "core/prefs/prefs_key.h"
+#include "game/levels/level_manager.h"
+#include "platform/engine/enum.h"
 
 namespace ScenarioTests {
 

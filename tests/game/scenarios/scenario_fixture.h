@@ -2,15 +2,15 @@
 // The shipped levels played headless by the autoplay bot, a level at a time
 // with fixed frames, and what the content says the play should give: each
 // level's enemies and the experience their ranks drop.
+#include "game/levels/level.h"
+#include "hosts/headless/autoplay.h"
+#include "tests/game/game_fixture.h"
+
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "game_fixture.h"
-#include "headless/autoplay.h"
-#include "levels/level.h"
 
 namespace ScenarioTests {
 

@@ -2,20 +2,20 @@
 // in order, a lost level is revived at its station or retried from the
 // start, the win page's multiplier adds multiplied experience, and every
 // level can be lost by a careless shot.
+#include "core/prefs/prefs_key.h"
+#include "game/economy/multiplier_xp.h"
+#include "game/economy/rank_controller.h"
+#include "game/player/main_character.h"
+#include "game/tutorial/tutorial_controller.h"
+#include "game/tutorial/tutorial_text.h"
+#include "game/ui/win_page.h"
+#include "hosts/headless/screen_points.h"
+#include "platform/engine/world.h"
+#include "platform/ui/graphic.h"
+#include "tests/game/scenarios/scenario_fixture.h"
+
 #include <cmath>
 #include <regex>
-
-#include "economy/multiplier_xp.h"
-#include "economy/rank_controller.h"
-#include "tutorial/tutorial_controller.h"
-#include "tutorial/tutorial_text.h"
-#include "ui/graphic.h"
-#include "ui/win_page.h"
-#include "engine/world.h"
-#include "headless/screen_points.h"
-#include "player/main_character.h"
-#include "prefs/prefs_key.h"
-#include "scenario_fixture.h"
 
 namespace ScenarioTests {
 namespace {

@@ -1,17 +1,17 @@
 // The advertisement buttons as designers build them (prefabs loaded through
 // content), over the advertising manager and the publisher's local provider.
+#include "game/services/reward_button.h"
+#include "game/services/rewarded_block.h"
+#include "platform/engine/content.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/selectable.h"
+#include "tests/game/services/ads_fixture.h"
+
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-
-#include "ads_fixture.h"
-#include "engine/content.h"
-#include "services/reward_button.h"
-#include "services/rewarded_block.h"
-#include "ui/canvas_group.h"
-#include "ui/selectable.h"
 
 namespace AdsTests {
 namespace {

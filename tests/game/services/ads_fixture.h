@@ -4,23 +4,23 @@
 // on screen until the test closes it, so the time scale can be read while
 // it shows. Fixed frames of 1/60 s; the build's development switch is set
 // by each test and put back afterwards.
+#include "core/prefs/prefs_key.h"
+#include "game/services/advertising_manager.h"
+#include "hosts/app.h"
+#include "platform/engine/build.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "platform/engine/trace.h"
+#include "platform/engine/world.h"
+#include "platform/prefs/prefs.h"
+#include "platform/sdk/publisher.h"
+#include "platform/tween/tween.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "app.h"
-#include "engine/build.h"
-#include "engine/log.h"
-#include "engine/time.h"
-#include "engine/trace.h"
-#include "engine/world.h"
-#include "prefs/prefs.h"
-#include "prefs/prefs_key.h"
-#include "sdk/publisher.h"
-#include "services/advertising_manager.h"
-#include "tween/tween.h"
 
 namespace AdsTests {
 

@@ -1,8 +1,8 @@
 // The advertising manager: what it shows, when it rewards, the pause between
 // interstitials and the time scale around every advertisement.
-#include <optional>
+#include "tests/game/services/ads_fixture.h"
 
-#include "ads_fixture.h"
+#include <optional>
 
 namespace AdsTests {
 namespace {

@@ -2,6 +2,7 @@
 // grants a rewarded button's reward without an advertisement, a release run
 // shows one. The play scene gets a rewarded button on top of its interface.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,8 +11,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 

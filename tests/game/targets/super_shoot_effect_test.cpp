@@ -1,9 +1,9 @@
 // The super shot's effect: its pools, the charge on the bow, the ride on the
 // arrow, the burst, the class-wide flag, and the way back to the pool.
-#include "engine/content.h"
-#include "pools/pools_manager.h"
-#include "targets_fixture.h"
-#include "weapons/super_shoot_effect.h"
+#include "core/pools/pools_manager.h"
+#include "game/weapons/super_shoot_effect.h"
+#include "platform/engine/content.h"
+#include "tests/game/targets/targets_fixture.h"
 
 namespace GameTests {
 namespace {

@@ -1,12 +1,12 @@
 // The super-shot button: when a press fires, the stock, the recharge and
 // its look, and the tutorial hint.
+#include "game/levels/level.h"
+#include "game/weapons/super_shoot.h"
+#include "tests/game/targets/targets_fixture.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "levels/level.h"
-#include "targets_fixture.h"
-#include "weapons/super_shoot.h"
 
 namespace GameTests {
 namespace {

@@ -1,13 +1,13 @@
 #pragma once
 // The play scene at a station level past every tutorial, where the super
 // shot is offered and no tutorial marks enemies.
+#include "core/prefs/prefs_key.h"
+#include "platform/engine/world.h"
+#include "platform/ui/event_system.h"
+#include "tests/game/game_fixture.h"
+
 #include <functional>
 #include <string>
-
-#include "engine/world.h"
-#include "game_fixture.h"
-#include "prefs/prefs_key.h"
-#include "ui/event_system.h"
 
 namespace GameTests {
 

@@ -1,13 +1,13 @@
 // Target markers: fading in over their object, following it, leaving when
 // it is destroyed or its enemy dies, and being removed by type.
-#include <vector>
+#include "core/pools/pool.h"
+#include "game/enemies/enemy.h"
+#include "game/weapons/targets_manager.h"
+#include "platform/engine/time.h"
+#include "platform/render/camera.h"
+#include "tests/game/targets/targets_fixture.h"
 
-#include "enemies/enemy.h"
-#include "engine/time.h"
-#include "pools/pool.h"
-#include "render/camera.h"
-#include "targets_fixture.h"
-#include "weapons/targets_manager.h"
+#include <vector>
 
 namespace GameTests {
 namespace {

@@ -1,12 +1,12 @@
 // The gameplay screens in the running game: the play scene from the game's
 // own content, started the way the headless host starts it.
-#include <string>
+#include "core/prefs/prefs_key.h"
+#include "game/ui/level_progression.h"
+#include "hosts/headless/screen_points.h"
+#include "platform/engine/world.h"
+#include "tests/game/game_fixture.h"
 
-#include "engine/world.h"
-#include "game_fixture.h"
-#include "headless/screen_points.h"
-#include "prefs/prefs_key.h"
-#include "ui/level_progression.h"
+#include <string>
 
 namespace GameTests {
 namespace {

@@ -1,29 +1,29 @@
 // The shared widgets on hand-built objects, driven by fixed frames of 1/60 s.
+#include "core/audio/audio_manager.h"
+#include "core/prefs/prefs_key.h"
+#include "core/update/mono_updator.h"
+#include "game/ui/blood_screen.h"
+#include "game/ui/fade_screen.h"
+#include "game/ui/fill_timer.h"
+#include "game/ui/loading_indicator.h"
+#include "game/ui/move_out_button.h"
+#include "game/ui/progress_bar.h"
+#include "game/ui/toggle_button.h"
+#include "game/ui/ui_fader.h"
+#include "game/ui/ui_timer.h"
+#include "hosts/app.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/canvas_group.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "app.h"
-#include "audio/audio_manager.h"
-#include "engine/log.h"
-#include "engine/time.h"
-#include "engine/world.h"
-#include "prefs/prefs.h"
-#include "prefs/prefs_key.h"
-#include "render/camera.h"
-#include "render/renderer.h"
-#include "ui/blood_screen.h"
-#include "ui/canvas_group.h"
-#include "ui/fade_screen.h"
-#include "ui/fill_timer.h"
-#include "ui/loading_indicator.h"
-#include "ui/move_out_button.h"
-#include "ui/progress_bar.h"
-#include "ui/toggle_button.h"
-#include "ui/ui_fader.h"
-#include "ui/ui_timer.h"
-#include "update/mono_updator.h"
 
 namespace {
 

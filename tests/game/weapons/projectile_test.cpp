@@ -1,25 +1,25 @@
 // Projectiles of the game's content in a world built in code: what the two
 // sweeps of a physics step hit, how a projectile flies and sticks, and what
 // it does to the props it hits.
+#include "core/pools/pools_manager.h"
+#include "game/enemies/enemy_base.h"
+#include "game/enemies/enemy_ragdoll_component.h"
+#include "game/game_types.h"
+#include "game/weapons/arrow_ammo.h"
+#include "game/weapons/shot_targets.h"
+#include "game/weapons/thrown_ammo.h"
+#include "platform/engine/content.h"
+#include "platform/engine/layers.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render.h"
+#include "tests/game/levels/level_fixture.h"
+#include "tests/game/weapons/ragdoll_enemy.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "enemies/enemy_base.h"
-#include "enemies/enemy_ragdoll_component.h"
-#include "engine/content.h"
-#include "engine/layers.h"
-#include "game_types.h"
-#include "levels/level_fixture.h"
-#include "physics/collider.h"
-#include "physics/physics.h"
-#include "pools/pools_manager.h"
-#include "ragdoll_enemy.h"
-#include "render/particle_system.h"
-#include "render/render.h"
-#include "weapons/arrow_ammo.h"
-#include "weapons/shot_targets.h"
-#include "weapons/thrown_ammo.h"
 
 namespace WeaponTests {
 namespace {

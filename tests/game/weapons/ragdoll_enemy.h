@@ -3,10 +3,10 @@
 // bones are kinematic bodies that turn dynamic on the kill, so what sticks
 // in them falls with them on real physics. Like the stations' test enemy,
 // it writes down the kill effects, deaths and pushes it receives.
-#include <vector>
+#include "platform/physics/rigidbody.h"
+#include "tests/game/levels/level_fixture.h"
 
-#include "levels/level_fixture.h"
-#include "physics/rigidbody.h"
+#include <vector>
 
 namespace WeaponTests {
 

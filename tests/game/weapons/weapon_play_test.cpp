@@ -1,23 +1,23 @@
 // The bow in the play scene, driven by the finger: a scripted aim and
 // release kills an enemy of the station, the shot cycle's timing, and the
 // scripted super shot.
+#include "core/prefs/prefs_key.h"
+#include "game/weapons/bow_weapon.h"
+#include "hosts/headless/runner.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "tests/game/game_fixture.h"
+#include "tests/game/levels/level_fixture.h"
+#include "tests/game/weapons/ragdoll_enemy.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <string>
-
-#include "engine/time.h"
-#include "engine/world.h"
-#include "game_fixture.h"
-#include "headless/runner.h"
-#include "input/input.h"
-#include "levels/level_fixture.h"
-#include "prefs/prefs_key.h"
-#include "ragdoll_enemy.h"
-#include "render/camera.h"
-#include "weapons/bow_weapon.h"
 
 namespace WeaponTests {
 namespace {

@@ -1,16 +1,16 @@
 #pragma once
 // Shared setup for the animation tests: a clean world, warnings and errors
 // collected instead of printed, and frames of a fixed length.
+#include "platform/animation/animation.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "animation/animation.h"
-#include "engine/log.h"
-#include "engine/time.h"
-#include "engine/world.h"
 
 class AnimationTest : public ::testing::Test {
  protected:

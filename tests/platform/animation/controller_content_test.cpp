@@ -1,13 +1,12 @@
+#include "platform/engine/content.h"
+#include "tests/platform/animation/animation_fixture.h"
+
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include <nlohmann/json.hpp>
-
-#include "animation_fixture.h"
-#include "engine/content.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;

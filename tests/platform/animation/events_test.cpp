@@ -1,4 +1,4 @@
-#include "animation_fixture.h"
+#include "tests/platform/animation/animation_fixture.h"
 
 // Controllers are written with designated initializers that name only the
 // fields a test is about; the others keep their defaults on purpose.

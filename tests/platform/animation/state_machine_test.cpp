@@ -1,6 +1,6 @@
-#include <memory>
+#include "tests/platform/animation/animation_fixture.h"
 
-#include "animation_fixture.h"
+#include <memory>
 
 // Controllers are written with designated initializers that name only the
 // fields a test is about; the others keep their defaults on purpose.

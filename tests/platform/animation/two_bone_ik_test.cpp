@@ -1,6 +1,6 @@
-#include <functional>
+#include "tests/platform/animation/animation_fixture.h"
 
-#include "animation_fixture.h"
+#include <functional>
 
 using namespace Engine;
 

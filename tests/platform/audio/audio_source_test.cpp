@@ -1,14 +1,14 @@
+#include "platform/audio/audio.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+#include "platform/engine/trace.h"
+#include "platform/engine/world.h"
+#include "tests/platform/audio/wav_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "audio/audio.h"
-#include "engine/log.h"
-#include "engine/time.h"
-#include "engine/trace.h"
-#include "engine/world.h"
-#include "wav_bytes.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
+#include "platform/audio/haptics.h"
+#include "platform/engine/trace.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "audio/haptics.h"
-#include "engine/trace.h"
 
 namespace {
 

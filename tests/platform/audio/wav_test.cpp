@@ -1,13 +1,13 @@
+#include "platform/audio/audio.h"
+#include "platform/engine/content.h"
+#include "tests/platform/audio/wav_bytes.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
-
-#include "audio/audio.h"
-#include "engine/content.h"
-#include "wav_bytes.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
+#include "platform/engine/content.h"
+#include "platform/engine/world.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "engine/content.h"
-#include "engine/world.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;

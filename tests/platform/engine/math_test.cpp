@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "platform/engine/math.h"
 
-#include "engine/math.h"
+#include <gtest/gtest.h>
 
 using namespace Engine;
 

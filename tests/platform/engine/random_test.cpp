@@ -1,8 +1,8 @@
+#include "platform/engine/random.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "engine/random.h"
 
 using namespace Engine;
 

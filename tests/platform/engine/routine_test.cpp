@@ -1,11 +1,11 @@
+#include "platform/engine/event.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/event.h"
-#include "engine/time.h"
-#include "engine/world.h"
 
 using namespace Engine;
 

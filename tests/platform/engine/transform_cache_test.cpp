@@ -2,13 +2,13 @@
 // once worked out; these tests warm those caches, change the hierarchy in
 // every way that must spoil them, and check the answers against poses
 // worked out by hand.
+#include "platform/engine/world.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "engine/world.h"
 
 using namespace Engine;
 

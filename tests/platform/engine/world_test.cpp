@@ -1,10 +1,10 @@
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/time.h"
-#include "engine/world.h"
 
 using namespace Engine;
 

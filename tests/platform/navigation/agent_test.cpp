@@ -1,8 +1,8 @@
 // Agents walking the placed meshes, frame by frame.
-#include <cmath>
+#include "platform/engine/time.h"
+#include "tests/platform/navigation/nav_fixture.h"
 
-#include "engine/time.h"
-#include "nav_fixture.h"
+#include <cmath>
 
 using Engine::NavMeshAgent;
 using Engine::NavMeshPathStatus;

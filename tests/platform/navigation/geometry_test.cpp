@@ -1,8 +1,8 @@
 // Shapes turned into triangles: tops to stand on, sides that block, whatever
 // the transform.
-#include <cmath>
+#include "tests/platform/navigation/nav_fixture.h"
 
-#include "nav_fixture.h"
+#include <cmath>
 
 using Engine::Matrix4x4;
 using Engine::NavGeometry;

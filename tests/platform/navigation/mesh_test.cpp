@@ -1,8 +1,8 @@
 // The build from triangles and the queries over the placed meshes.
+#include "tests/platform/navigation/nav_fixture.h"
+
 #include <cmath>
 #include <string>
-
-#include "nav_fixture.h"
 
 using Engine::NavBuildSettings;
 using Engine::NavMesh::CalculatePath;

@@ -1,18 +1,18 @@
 #pragma once
 // Shared setup for the navigation tests: a clean world, levels made of a
 // floor and boxes, and frames stepped by hand at a fixed rate.
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/world.h"
+#include "platform/navigation/nav_geometry.h"
+#include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
-
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/world.h"
-#include "navigation/nav_geometry.h"
-#include "navigation/nav_mesh.h"
-#include "navigation/nav_mesh_agent.h"
-#include "navigation/nav_mesh_builder.h"
 
 namespace NavTest {
 

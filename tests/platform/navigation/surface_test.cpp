@@ -1,14 +1,14 @@
 // Surfaces building their mesh from the level's colliders.
+#include "platform/engine/layers.h"
+#include "platform/navigation/navigation.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "tests/platform/navigation/nav_fixture.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
-
-#include "engine/layers.h"
-#include "nav_fixture.h"
-#include "navigation/navigation.h"
-#include "physics/collider.h"
-#include "physics/rigidbody.h"
 
 using Engine::BoxCollider;
 using Engine::GameObject;

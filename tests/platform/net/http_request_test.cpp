@@ -1,3 +1,5 @@
+#include "platform/net/http_request.h"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -10,8 +12,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-
-#include "net/http_request.h"
 
 namespace {
 

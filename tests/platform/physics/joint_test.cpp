@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "tests/platform/physics/physics_fixture.h"
 
-#include "physics_fixture.h"
+#include <gtest/gtest.h>
 
 using namespace Engine;
 

@@ -1,18 +1,18 @@
 #pragma once
 // Shared setup for the physics tests: an empty world with the physics
 // installed, default settings, the game's layer names, fixed frames.
+#include "platform/engine/layers.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "platform/physics/physics.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
-
-#include "engine/layers.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/time.h"
-#include "engine/world.h"
-#include "physics/physics.h"
 
 namespace PhysicsTests {
 

@@ -1,9 +1,9 @@
+#include "tests/platform/physics/physics_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-
-#include "physics_fixture.h"
 
 using namespace Engine;
 

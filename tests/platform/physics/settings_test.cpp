@@ -1,10 +1,10 @@
+#include "tests/platform/physics/physics_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include "physics_fixture.h"
 
 using namespace Engine;
 

@@ -1,16 +1,15 @@
 // The exact ray and sphere casts over many seeded random rays: against a
 // reference that marches along the ray by the exact distance to the shape,
 // and against Bullet's own narrow phase, which is close but not exact.
-#include <gtest/gtest.h>
+#include "platform/engine/random.h"
+#include "platform/physics/shape_math.h"
 
 #include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <memory>
-
-#include "engine/random.h"
-#include "physics/shape_math.h"
 
 namespace PhysicsTests {
 namespace {

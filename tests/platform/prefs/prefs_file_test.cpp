@@ -1,13 +1,16 @@
 // The preference file on disk: durability when the game is killed, damaged
 // files, folders the game may not write, and reading for tools.
+#include "platform/prefs/prefs_files.h"
+#include "platform/prefs/sqlite_prefs.h"
+#include "tests/platform/prefs/prefs_test_support.h"
+
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -19,10 +22,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "platform/prefs/prefs_test_support.h"
-#include "prefs/prefs_files.h"
-#include "prefs/sqlite_prefs.h"
 
 namespace {
 

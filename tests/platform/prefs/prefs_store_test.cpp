@@ -1,4 +1,8 @@
 // The store's contract, run on the memory store and on the file store alike.
+#include "platform/prefs/prefs.h"
+#include "platform/prefs/sqlite_prefs.h"
+#include "tests/platform/prefs/prefs_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,10 +15,6 @@
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include "platform/prefs/prefs_test_support.h"
-#include "prefs/prefs.h"
-#include "prefs/sqlite_prefs.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
-#include "platform/prefs/prefs_test_support.h"
+#include "tests/platform/prefs/prefs_test_support.h"
+
+#include "platform/prefs/sqlite_prefs.h"
 
 #include <stdlib.h>
 
@@ -6,8 +8,6 @@
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
-
-#include "prefs/sqlite_prefs.h"
 
 namespace PrefsTest {
 

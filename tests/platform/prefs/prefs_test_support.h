@@ -1,15 +1,15 @@
 #pragma once
 // Helpers for the preference store tests: scratch folders, captured log
 // lines, and exact pictures of a folder's files to prove nothing was touched.
+#include "platform/engine/log.h"
+#include "platform/prefs/prefs.h"
+
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/log.h"
-#include "prefs/prefs.h"
 
 namespace PrefsTest {
 

@@ -1,6 +1,6 @@
-#include <cmath>
+#include "tests/platform/render/render_fixture.h"
 
-#include "render_fixture.h"
+#include <cmath>
 
 namespace RenderTestSupport {
 namespace {

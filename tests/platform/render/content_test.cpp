@@ -8,7 +8,7 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
-#include "render_fixture.h"
+#include "tests/platform/render/render_fixture.h"
 
 namespace RenderTestSupport {
 namespace {

@@ -1,6 +1,6 @@
-#include <memory>
+#include "tests/platform/render/render_fixture.h"
 
-#include "render_fixture.h"
+#include <memory>
 
 namespace RenderTestSupport {
 namespace {

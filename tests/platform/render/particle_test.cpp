@@ -1,7 +1,7 @@
+#include "tests/platform/render/render_fixture.h"
+
 #include <cmath>
 #include <vector>
-
-#include "render_fixture.h"
 
 namespace RenderTestSupport {
 namespace {

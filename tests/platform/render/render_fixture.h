@@ -2,19 +2,19 @@
 // Shared setup for the rendering tests: a clean world on the default
 // 540x960 screen, default render settings, a fixed seed and fixed 1/60 s
 // frames; a variant with a scratch content folder.
+#include "platform/engine/content.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "platform/render/render.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "engine/content.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/time.h"
-#include "engine/world.h"
-#include "render/render.h"
 
 namespace RenderTestSupport {
 

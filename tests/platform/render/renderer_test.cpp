@@ -1,7 +1,7 @@
+#include "tests/platform/render/render_fixture.h"
+
 #include <functional>
 #include <memory>
-
-#include "render_fixture.h"
 
 namespace RenderTestSupport {
 namespace {

@@ -1,6 +1,6 @@
-#include <functional>
+#include "tests/platform/render/render_fixture.h"
 
-#include "render_fixture.h"
+#include <functional>
 
 namespace RenderTestSupport {
 namespace {

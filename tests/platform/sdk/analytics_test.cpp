@@ -1,16 +1,15 @@
+#include "platform/engine/log.h"
+#include "platform/engine/trace.h"
+#include "platform/sdk/analytics.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/log.h"
-#include "engine/trace.h"
-#include "sdk/analytics.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
+#include "platform/engine/content.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/time.h"
+#include "platform/engine/trace.h"
+#include "platform/engine/world.h"
+#include "platform/sdk/sdk.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "engine/content.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/time.h"
-#include "engine/trace.h"
-#include "engine/world.h"
-#include "sdk/sdk.h"
 
 namespace {
 

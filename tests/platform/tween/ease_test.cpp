@@ -1,8 +1,8 @@
+#include "platform/tween/tween.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "tween/tween.h"
 
 namespace {
 using Tween::Ease;

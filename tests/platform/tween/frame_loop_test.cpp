@@ -1,6 +1,6 @@
-#include "engine/time.h"
-#include "engine/world.h"
-#include "tween_fixture.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+#include "tests/platform/tween/tween_fixture.h"
 
 // Tweens driven by the engine's frames: scaled ones stop while the time scale
 // is 0, independent ones keep going, fixed ones advance per physics step.

@@ -1,7 +1,7 @@
+#include "tests/platform/tween/tween_fixture.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "tween_fixture.h"
 
 namespace {
 using Engine::Quaternion;

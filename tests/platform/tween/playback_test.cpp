@@ -1,7 +1,7 @@
+#include "tests/platform/tween/tween_fixture.h"
+
 #include <cmath>
 #include <limits>
-
-#include "tween_fixture.h"
 
 namespace {
 using Tween::Ease;

@@ -1,14 +1,14 @@
 #pragma once
 // Shared setup for the tween tests: a clean pool, a fixed seed and frame
 // stepping with fixed deltas.
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/tween/tween.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/log.h"
-#include "engine/random.h"
-#include "tween/tween.h"
 
 class TweenTest : public ::testing::Test {
  protected:

@@ -1,4 +1,4 @@
-#include "tween_fixture.h"
+#include "tests/platform/tween/tween_fixture.h"
 
 namespace {
 using Engine::Color;

@@ -1,6 +1,6 @@
-#include <cmath>
+#include "tests/platform/ui/ui_fixture.h"
 
-#include "ui_fixture.h"
+#include <cmath>
 
 namespace UiTestSupport {
 namespace {

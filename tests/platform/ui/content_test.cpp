@@ -1,3 +1,7 @@
+#include "platform/engine/content.h"
+#include "platform/render/sprite.h"
+#include "tests/platform/ui/ui_fixture.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -5,10 +9,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/content.h"
-#include "render/sprite.h"
-#include "ui_fixture.h"
 
 namespace UiTestSupport {
 namespace {

@@ -1,8 +1,8 @@
+#include "tests/platform/ui/ui_fixture.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "ui_fixture.h"
 
 namespace UiTestSupport {
 namespace {

@@ -1,8 +1,8 @@
+#include "platform/render/sprite.h"
+#include "tests/platform/ui/ui_fixture.h"
+
 #include <cmath>
 #include <vector>
-
-#include "render/sprite.h"
-#include "ui_fixture.h"
 
 namespace UiTestSupport {
 namespace {

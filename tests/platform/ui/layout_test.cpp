@@ -1,6 +1,6 @@
-#include <vector>
+#include "tests/platform/ui/ui_fixture.h"
 
-#include "ui_fixture.h"
+#include <vector>
 
 namespace UiTestSupport {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui_fixture.h"
+#include "tests/platform/ui/ui_fixture.h"
 
 namespace UiTestSupport {
 namespace {

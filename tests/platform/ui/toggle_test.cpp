@@ -1,7 +1,7 @@
+#include "tests/platform/ui/ui_fixture.h"
+
 #include <string>
 #include <vector>
-
-#include "ui_fixture.h"
 
 namespace UiTestSupport {
 namespace {

@@ -2,17 +2,17 @@
 // Shared setup for the interface tests: a clean world on a 540x960 screen,
 // the interface hooks installed, frames of a fixed 1/60 s fed through Input
 // as a host would, and builders for canvases and buttons.
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
 #include <string>
-
-#include "engine/log.h"
-#include "engine/world.h"
-#include "input/input.h"
-#include "render/camera.h"
-#include "ui/ui.h"
 
 namespace UiTestSupport {
 
