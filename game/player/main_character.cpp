@@ -205,14 +205,15 @@ Tween::Handle MainCharacter::TimeScaleRamp(float from, float to) {
   return Tween::ToValue(from, to, kTimeScaleRampDuration, [](float value) { Engine::Time::timeScale = value; });
 }
 
-// Time ramps back from where it went, so a close-up that keeps normal speed
-// (a detection) never drops time for a moment.
+// The way back always starts from the last kill's slow motion, whatever
+// `toTimeScale` was: a close-up at normal speed (the player was seen) ends
+// with the same short dip as a kill's.
 void MainCharacter::SlowMotion(float toTimeScale, std::function<void()> onComlete) {
   _slowMotion.Kill();
   _slowMotion = Tween::NewSequence().SetUpdate(Tween::UpdateType::Normal, true);
   _slowMotion.Append(TimeScaleRamp(1, toTimeScale))
       .AppendInterval(kSlowMotionHoldDuration)
-      .Append(TimeScaleRamp(toTimeScale, 1))
+      .Append(TimeScaleRamp(kLastKillTimeScale, 1))
       .AppendCallback([onComlete = std::move(onComlete)] {
         if (onComlete) onComlete();
       });

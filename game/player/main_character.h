@@ -63,7 +63,8 @@ class MainCharacter : public Engine::Behaviour {
   // `toTimeScale` and back, on real time. `strange` has no effect.
   void ZoomOnPosition(Engine::Vector3 position, float toTimeScale, float strange,
                       std::function<void()> onComlete = {});
-  // Time ramps to `toTimeScale`, holds and ramps back to 1, on real time.
+  // Time ramps to `toTimeScale`, holds, and ramps from the last kill's
+  // kLastKillTimeScale back to 1, on real time.
   void SlowMotion(float toTimeScale, std::function<void()> onComlete = {});
   void ShakeCamera(float duration, float strange, int vibrato, float randomness);
   // An experience pickup (or the cheat menu) adds to the level's experience.

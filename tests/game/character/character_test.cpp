@@ -6,6 +6,7 @@
 #include "platform/engine/time.h"
 #include "tests/game/game_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -190,32 +191,32 @@ TEST_F(CharacterTest, ReviveAtTheSecondStationKeepsTheEarlierStationsKills) {
   EXPECT_EQ(Character().KilledEnemiesOnLevel(), 2 * kEnemiesPerStation);
 }
 
-// A close-up that keeps normal speed (the player was seen) never slows time;
-// the last-kill one dips to its time scale and comes back.
-TEST_F(CharacterTest, CloseUpRampsTimeFromAndBackToItsOwnScale) {
-  struct Case {
-    float toTimeScale;
-    float slowest;
-  };
+// Whatever time scale a close-up goes down to, held, the way back to normal
+// speed starts from the last kill's 0.15: a close-up at normal speed (the
+// player was seen) drops for a moment at its end.
+TEST_F(CharacterTest, TheRampBackToNormalSpeedStartsFromTheLastKillsScale) {
   StartProcess();
   Tap(270, 480);
-  for (Case c : {Case{1, 1}, Case{0.15f, 0.15f}, Case{0.5f, 0.5f}}) {
-    SCOPED_TRACE(c.toTimeScale);
+  for (float toTimeScale : {1.0f, 0.5f, 0.15f}) {
+    SCOPED_TRACE(toTimeScale);
     ASSERT_NE(Character().Camera(), nullptr);
     bool done = false;
-    Character().ZoomOnPosition(Character().transform()->position() + Engine::Vector3{0, 0, 5}, c.toTimeScale, 0.5f,
+    Character().ZoomOnPosition(Character().transform()->position() + Engine::Vector3{0, 0, 5}, toTimeScale, 0.5f,
                                [&] { done = true; });
-    float slowest = 1, narrowest = 90;
-    int frames = 0;
+    std::vector<float> scales;
+    float narrowest = 90;
     ASSERT_TRUE(RunUntil([&] {
-      ++frames;
-      slowest = std::fmin(slowest, Engine::Time::timeScale);
+      scales.push_back(Engine::Time::timeScale);
       narrowest = std::fmin(narrowest, Character().Camera()->fieldOfView());
       return done;
     }));
-    EXPECT_NEAR(slowest, c.slowest, 0.01f);
+    // Frames of 1/60 s on real time: down over 0.35 s, held 0.8 s, back over 0.35 s.
+    ASSERT_GT(scales.size(), 72u);
+    EXPECT_NEAR(scales[60], toTimeScale, 0.01f) << "held";
+    EXPECT_LT(scales[70], 0.3f) << "the way back starts at 0.15";
+    EXPECT_NEAR(*std::min_element(scales.begin(), scales.end()), 0.15f, 0.04f);
     EXPECT_NEAR(narrowest, 25, 0.5f) << "the camera zooms in";
-    EXPECT_NEAR(frames / 60.0f, 1.5f, 0.05f);
+    EXPECT_NEAR(scales.size() / 60.0f, 1.5f, 0.05f);
     Frames(15);
     EXPECT_FLOAT_EQ(Engine::Time::timeScale, 1);
     EXPECT_NEAR(Character().Camera()->fieldOfView(), 60, 0.01f) << "and back";
