@@ -3,6 +3,7 @@
 #include "core/extensions/extensions.h"
 #include "game/flow/game_manager.h"
 #include "game/levels/level.h"
+#include "game/weapons/super_shoot_effect.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 
@@ -194,11 +195,16 @@ void MainCharacter::KilledEnemy(Enemy* enemy) {
   LevelPreset* station = CurrentStation();
   if (!station || _killedEnemiesOnPresset < int(station->Enemies().size())) return;
   _isLastKillAnimation = true;
-  ZoomOnPosition(enemy->transform()->position() + Engine::Vector3::up() * kLastKillLookHeight, kLastKillTimeScale,
-                 0, [this] {
-                   _isLastKillAnimation = false;
-                   GameManager::Instance()->ChangeGameState(GameState::MoveToNextPreset);
-                 });
+  auto done = [this] {
+    _isLastKillAnimation = false;
+    GameManager::Instance()->ChangeGameState(GameState::MoveToNextPreset);
+  };
+  // A super shot kills the station at once: there is no one body to close in on.
+  if (SuperShootEffect::IsActiveSuperShot())
+    SlowMotion(kLastKillTimeScale, done);
+  else
+    ZoomOnPosition(enemy->transform()->position() + Engine::Vector3::up() * kLastKillLookHeight, kLastKillTimeScale,
+                   0, done);
 }
 
 Tween::Handle MainCharacter::TimeScaleRamp(float from, float to) {

@@ -57,7 +57,8 @@ class MainCharacter : public Engine::Behaviour {
   // current station); the station's kills start from zero. `needJump`: the
   // character jumps onto the path's first point instead of running to it.
   void MoveToNextPreset(const std::vector<Engine::Vector3>& path, bool needJump);
-  // Counts a kill; the station's last one plays the close-up and then moves on.
+  // Counts a kill; the station's last one plays the close-up (during a super
+  // shot only its slow motion) and then moves on.
   void KilledEnemy(Enemy* enemy);
   // Turns the world camera to `position` and zooms while time ramps to
   // `toTimeScale` and back, on real time. `strange` has no effect.

@@ -2,8 +2,10 @@
 // its look, and the tutorial hint.
 #include "game/levels/level.h"
 #include "game/weapons/super_shoot.h"
+#include "platform/engine/time.h"
 #include "tests/game/targets/targets_fixture.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -110,6 +112,29 @@ TEST_F(SuperShootTest, DuringTheRechargeAPressWaitsForNinetyNinePercent) {
   Press();
   EXPECT_EQ(started, 2);
   EXPECT_EQ(PrefsContainer::SuperShootCount(), 1);
+}
+
+// The super shot clears the station at once: its last kill slows time as
+// every last kill does, and the camera stays where it is.
+TEST_F(SuperShootTest, TheLastKillOfASuperShotSlowsTimeWithoutTheCloseUp) {
+  Start();
+  PrefsContainer::SetSuperShootCount(1);
+  PlayPlainLevel();
+  Tarnwick::MainCharacter& character = *Game().MainCharacter();
+  const float fieldOfView = character.Camera()->fieldOfView();
+  const Engine::Quaternion look = character.Camera()->transform()->rotation();
+  Press();
+  ASSERT_EQ(started, 1);
+  ASSERT_TRUE(RunUntil([&] { return character.IsLastKillAnimation(); }, 600)) << "the shot kills the station";
+  float slowest = 1, narrowest = fieldOfView;
+  ASSERT_TRUE(RunUntil([&] {
+    slowest = std::fmin(slowest, Engine::Time::timeScale);
+    narrowest = std::fmin(narrowest, character.Camera()->fieldOfView());
+    return Game().GameState() == GameState::MoveToNextPreset;
+  }, 600));
+  EXPECT_NEAR(slowest, Tarnwick::MainCharacter::kLastKillTimeScale, 0.01f);
+  EXPECT_FLOAT_EQ(narrowest, fieldOfView) << "no zoom";
+  EXPECT_EQ(character.Camera()->transform()->rotation(), look) << "no turn towards a body";
 }
 
 TEST_F(SuperShootTest, TheEndOfTheRechargeShowsTheChargeWithAPop) {
