@@ -164,6 +164,8 @@ void GameManager::EnterGameplay() {
 }
 
 void GameManager::EnterLose() {
+  // A player seen while aiming would keep the crosshair over the lose page.
+  if (AimController* aim = _mainCharacter->AimController()) aim->ResetAim();
   _xpDropper->ReturnAll();
   if (LevelBase* level = CurrentLevelBase()) level->LevelLose();
   Show(_gameplayPage.get(), false);

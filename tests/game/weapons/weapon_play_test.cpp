@@ -281,6 +281,19 @@ TEST_F(WeaponPlayTest, AResetDuringAFlightReturnsEveryArrowAtOnce) {
   EXPECT_TRUE(Bow().IsCanShoot());
 }
 
+TEST_F(WeaponPlayTest, APlayerSeenWhileAimingLosesWithoutTheCrosshairOverTheLosePage) {
+  Play();
+  Engine::GameObject* crosshair =
+      Game().MainCharacter()->AimController()->transform()->Find("Crosshair")->gameObject();
+  AimAt([&] { return left->Head->position(); });
+  ASSERT_TRUE(crosshair->activeSelf()) << "aiming";
+  Game().ChangeGameState(Tarnwick::GameState::Lose);
+  EXPECT_FALSE(crosshair->activeSelf());
+  Release();
+  Frames(30);
+  EXPECT_EQ(ShotArrows(), 0) << "the release after the loss fires nothing";
+}
+
 // --- the super shot -----------------------------------------------------------------
 
 TEST_F(WeaponPlayTest, TheSuperShotChargesThenKillsTheStationAroundWhereItsArrowLands) {
