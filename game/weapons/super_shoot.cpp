@@ -2,6 +2,8 @@
 
 #include "core/prefs/prefs_key.h"
 #include "game/flow/game_manager.h"
+#include "game/services/advertising_manager.h"
+#include "game/services/analytics_events.h"
 #include "platform/engine/log.h"
 #include "platform/tween/tween.h"
 
@@ -12,6 +14,11 @@ namespace Tarnwick {
 namespace {
 int Stock() { return Core::PrefsContainer::SuperShootCount(); }
 void SetStock(int stock) { Core::PrefsContainer::SetSuperShootCount(stock); }
+// Without the manager (a scene run on its own) no advertisement is ever loaded.
+bool IsRewardedLoaded() {
+  const AdvertisingManager* ads = AdvertisingManager::Instance();
+  return ads && ads->IsRewardedLoaded();
+}
 }  // namespace
 
 float SuperShoot::PercentCharging() const {
@@ -36,6 +43,11 @@ void SuperShoot::Start() {
       .OnUpdate([self](float timeLeft) {
         if (self) self->UpdateCharging(timeLeft);
       });
+  // An advertisement that loads later may be offered for an empty stock.
+  if (AdvertisingManager* ads = AdvertisingManager::Instance())
+    _rewardedLoaded = ads->OnRewardedLoaded.Subscribe([self] {
+      if (self) self->UpdateVisual();
+    });
   UpdateCharging(Stock() <= 0 ? _timeToCharge : 0);
   UpdateVisual();
   if (_shoot)
@@ -48,7 +60,10 @@ void SuperShoot::OnEnable() {
   if (Stock() > 0 && _chargetParticle) _chargetParticle->Play();
 }
 
-void SuperShoot::OnDestroy() { _timerToCharge.StopTimer(); }
+void SuperShoot::OnDestroy() {
+  _timerToCharge.StopTimer();
+  if (AdvertisingManager* ads = AdvertisingManager::Instance()) ads->OnRewardedLoaded.Unsubscribe(_rewardedLoaded);
+}
 
 void SuperShoot::EnableFinger() {
   SetStock(1);
@@ -68,7 +83,12 @@ void SuperShoot::StartCharge(float /*percent*/) {
 void SuperShoot::UpdateVisual() {
   const int stock = Stock();
   if (_counter) _counter->SetText(stock > 0 ? std::to_string(stock) : "");
+  const bool offered = stock <= 0 && IsRewardedLoaded();
+  if (_rewardIcon) _rewardIcon->gameObject()->SetActive(offered);
+  if (offered) Analytics::AnalyticsSendAdOfferId(AdRewardType::super_shot);
 }
+
+bool SuperShoot::IsRewardIconShown() const { return _rewardIcon && _rewardIcon->gameObject()->activeSelf(); }
 
 void SuperShoot::Charged() {
   _timerToCharge.StopTimer();
@@ -99,7 +119,22 @@ void SuperShoot::Press() {
     OnStartSuperShoot.Invoke();
     if (AimController* aim = character->AimController()) aim->ResetAim();
     if (_tutorialFinger && _tutorialFinger->activeSelf()) _tutorialFinger->SetActive(false);
+  } else if (IsRewardIconShown()) {
+    Engine::Ref<SuperShoot> self(this);
+    AdvertisingManager::Instance()->ShowRewarded(AdRewardType::super_shot, [self] {
+      if (self) self->Rewarded();
+    });
   }
+}
+
+// The charges arrive even while the recharge runs; the button shows full
+// only once it has ended.
+void SuperShoot::Rewarded() {
+  SetStock(Stock() + kRewardCharges);
+  UpdateVisual();
+  if (PercentCharging() < kChargedPercent) return;
+  Charged();
+  UpdateCharging(0);
 }
 
 void SuperShoot::Pop() {

@@ -1,7 +1,9 @@
 // The super-shot button: when a press fires, the stock, the recharge and
 // its look, and the tutorial hint.
 #include "game/levels/level.h"
+#include "game/services/advertising_manager.h"
 #include "game/weapons/super_shoot.h"
+#include "platform/engine/build.h"
 #include "platform/engine/time.h"
 #include "tests/game/targets/targets_fixture.h"
 
@@ -28,8 +30,15 @@ class SuperShootTest : public TargetsTest {
         if (component["type"] == "SuperShoot") component["fields"]["_timeToCharge"] = kTestChargeTime;
     });
   }
-  // Starts the play scene and counts the super shots the button starts.
+  void TearDown() override {
+    TargetsTest::TearDown();
+    Engine::Build::isDevelopment = wasDevelopment_;
+  }
+  // Starts the play scene of a release build, where an advertisement must
+  // be loaded to be shown, and counts the super shots the button starts.
   void Start() {
+    wasDevelopment_ = Engine::Build::isDevelopment;
+    Engine::Build::isDevelopment = false;
     StartProcess();
     Button().OnStartSuperShoot.Subscribe([this] { ++started; });
   }
@@ -41,6 +50,16 @@ class SuperShootTest : public TargetsTest {
   std::string Counter() const { return Part<Engine::UI::Text>("Counter")->text(); }
   Engine::GameObject* Finger() const { return Button().transform()->Find("Finger")->gameObject(); }
   bool IsCrosshairShown() const { return Game().MainCharacter()->AimController()->transform()->Find("Crosshair")->gameObject()->activeSelf(); }
+  Engine::GameObject* RewardIcon() const { return Button().transform()->Find("RewardIcon")->gameObject(); }
+  // Before Start: the advertisement provider never fills a rewarded load.
+  void NoRewardedAdvertisements() const {
+    nlohmann::json settings = ReadJson("Resources/Engine/PublisherSettings.json");
+    settings["fields"]["RewardedFillRate"] = 0;
+    WriteJson("Resources/Engine/PublisherSettings.json", settings);
+  }
+  // Placements of the rewarded advertisements shown, and of the offers reported.
+  std::vector<std::string> Shown() const { return Placements("ad", "show"); }
+  std::vector<std::string> Offers() const { return Placements("analytics", "ad_offer"); }
   void RechargeUntil(float percent) {
     ASSERT_TRUE(RunUntil([&] { return Button().PercentCharging() >= percent; }, 1000));
   }
@@ -48,6 +67,16 @@ class SuperShootTest : public TargetsTest {
   int started = 0;
 
  private:
+  std::vector<std::string> Placements(const std::string& kind, const std::string& step) const {
+    std::vector<std::string> out;
+    for (const auto& e : Events(kind)) {
+      if (kind == "ad" && e["kind"] == "rewarded" && e["action"] == step) out.push_back(e["placement"]);
+      if (kind == "analytics" && e["name"] == step && e["params"]["placement"] == "super_shot")
+        out.push_back(e["params"]["placement"]);
+    }
+    return out;
+  }
+  bool wasDevelopment_ = false;
   template <class T>
   T* Part(const char* child) const {
     return Button().transform()->Find(child)->gameObject()->GetComponent<T>();
@@ -154,16 +183,65 @@ TEST_F(SuperShootTest, TheEndOfTheRechargeShowsTheChargeWithAPop) {
 }
 
 TEST_F(SuperShootTest, AnEmptyStockWithoutAnAdvertisementDoesNothing) {
+  NoRewardedAdvertisements();
   Start();
   PrefsContainer::SetSuperShootCount(0);
   PlayPlainLevel();
+  ASSERT_FALSE(Tarnwick::AdvertisingManager::Instance()->IsRewardedLoaded());
+  EXPECT_FALSE(RewardIcon()->activeSelf());
   ClearTrace();
   Press();
+  Frames(1);
   EXPECT_EQ(started, 0);
   EXPECT_EQ(PrefsContainer::SuperShootCount(), 0);
   EXPECT_EQ(Counter(), "");
   EXPECT_FLOAT_EQ(Fill()->fillAmount(), 0);
-  EXPECT_TRUE(Events("ad").empty());
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_TRUE(Offers().empty());
+}
+
+TEST_F(SuperShootTest, AnEmptyStockOffersAnAdvertisementThatGrantsThreeChargedShots) {
+  Start();
+  PrefsContainer::SetSuperShootCount(0);
+  ClearTrace();
+  PlayPlainLevel();
+  ASSERT_TRUE(Tarnwick::AdvertisingManager::Instance()->IsRewardedLoaded());
+  EXPECT_TRUE(RewardIcon()->activeSelf());
+  EXPECT_FALSE(Offers().empty()) << "the icon's offer is reported";
+  EXPECT_FLOAT_EQ(Fill()->fillAmount(), 0);
+
+  Press();
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"super_shot"}));
+  EXPECT_EQ(started, 0) << "the press only asks for the advertisement";
+  EXPECT_EQ(PrefsContainer::SuperShootCount(), SuperShoot::kRewardCharges);
+  EXPECT_EQ(Counter(), "3");
+  EXPECT_FALSE(RewardIcon()->activeSelf());
+  EXPECT_FLOAT_EQ(Fill()->fillAmount(), 1) << "a button that never recharged is charged";
+  EXPECT_TRUE(Particle()->isEmitting());
+  Frames(1);
+  Press();
+  EXPECT_EQ(started, 1) << "the granted charges fire";
+  EXPECT_EQ(PrefsContainer::SuperShootCount(), 2);
+}
+
+TEST_F(SuperShootTest, ChargesGrantedDuringTheRechargeShowFullOnlyWhenItEnds) {
+  Start();
+  PrefsContainer::SetSuperShootCount(1);
+  PlayPlainLevel();
+  EXPECT_FALSE(RewardIcon()->activeSelf()) << "nothing is offered while a charge is in stock";
+  Press();
+  ASSERT_EQ(started, 1);
+  EXPECT_TRUE(RewardIcon()->activeSelf()) << "the last charge is spent";
+  Frames(30);
+  Press();
+  EXPECT_EQ(PrefsContainer::SuperShootCount(), SuperShoot::kRewardCharges);
+  EXPECT_EQ(started, 1);
+  EXPECT_LT(Fill()->fillAmount(), 0.5f) << "still recharging";
+  EXPECT_FALSE(Particle()->isEmitting());
+  RechargeUntil(1);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Fill()->fillAmount(), 1);
+  EXPECT_TRUE(Particle()->isEmitting());
 }
 
 TEST_F(SuperShootTest, OnItsTutorialLevelTheHintGoesWithTheFirstSuperShotAndComesBackCharged) {
