@@ -75,8 +75,10 @@ Tarnwick::RagdollController* Enemy::RagdollController() const {
 
 Tarnwick::FieldOfView* Enemy::_fieldOfView() const { return _enemyBase ? _enemyBase->FieldOfView() : nullptr; }
 
+Engine::Transform* Enemy::HeadPoint() const { return _enemyBase ? _enemyBase->HeadPoint() : nullptr; }
+
 Engine::Vector3 Enemy::HeadPointPosition() const {
-  Engine::Transform* head = _enemyBase ? _enemyBase->HeadPoint() : nullptr;
+  Engine::Transform* head = HeadPoint();
   return head ? head->position() : transform()->position();
 }
 

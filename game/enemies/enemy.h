@@ -93,7 +93,11 @@ class Enemy : public Engine::Behaviour {
                                bool isPlaySound = true);
   // Pushes the fallen body along `diraction`; a standing body does not move.
   virtual void AddForce(Engine::Vector3 diraction);
-  // The top of the head: blasts aim their effects at it.
+  // The point at the top of the head, which moves with the head bone; none
+  // on a body without a model.
+  virtual Engine::Transform* HeadPoint() const;
+  // The top of the head (the enemy's own position without one): blasts aim
+  // their effects at it.
   virtual Engine::Vector3 HeadPointPosition() const;
 
   // Walks (or runs, which only changes the animation) to a point, or to an

@@ -20,13 +20,13 @@ TargetShoot* TargetsManager::EnableTarget(Engine::GameObject* follow, Core::Targ
   return marker;
 }
 
-// The marker follows the enemy's own object, raised to its head: the head
-// stands at a steady height over the feet of a living enemy, and the marker
-// is meant for the living.
+// The marker follows the head bone itself, so it stays on the head through
+// every animation, a crouch or a fall as much as a walk.
 TargetShoot* TargetsManager::EnableEnemyTarget(Enemy* enemy, std::function<void()> onKilledEnemy,
                                                bool isDisableAfterKill) {
-  const Engine::Vector3 headOffset = enemy->HeadPointPosition() - enemy->transform()->position();
-  TargetShoot* marker = EnableTarget(enemy->gameObject(), Core::TargetType::Enemy, headOffset);
+  Engine::Transform* head = enemy->HeadPoint();
+  TargetShoot* marker =
+      EnableTarget(head ? head->gameObject() : enemy->gameObject(), Core::TargetType::Enemy, Engine::Vector3::zero());
   if (!marker) return nullptr;
   Engine::Ref<TargetsManager> self(this);
   Engine::Ref<TargetShoot> shown(marker);

@@ -25,9 +25,10 @@ class TestEnemy : public Tarnwick::Enemy {
   void StartKillEffect(Tarnwick::KillEffect, Vector3, Vector3, bool) override {}
   void Kill(Vector3) override { Kill(true); }
   void AddForce(Vector3) override {}
-  Vector3 HeadPointPosition() const override { return transform()->position() + Vector3{0, kHeadHeight, 0}; }
+  Engine::Transform* HeadPoint() const override { return head.get(); }
   // Pooled enemies of a bonus level come back to life.
   void Revive() { SetLive(true); }
+  Engine::Ref<Engine::Transform> head;  // a bone of the model, moved by its animations
 };
 
 float Alpha(const TargetShoot* marker) { return marker->GetComponent<Engine::UI::CanvasGroup>()->alpha(); }
@@ -39,7 +40,11 @@ class TargetsManagerTest : public TargetsTest {
  protected:
   Tarnwick::TargetsManager& Targets() { return *Game().TargetsManager(); }
   TestEnemy* AnEnemy(const std::string& name, Vector3 position) {
-    return Thing(name, position)->AddComponent<TestEnemy>();
+    auto* enemy = Thing(name, position)->AddComponent<TestEnemy>();
+    Engine::GameObject* head = Engine::World::Get().CreateObject("Head", enemy->transform());
+    head->transform()->SetLocalPosition({0, TestEnemy::kHeadHeight, 0});
+    enemy->head.Reset(head->transform());
+    return enemy;
   }
   // Where the main camera shows a world point, in screen pixels.
   static Engine::Vector2 OnScreen(Vector3 world) {
@@ -120,6 +125,11 @@ TEST_F(TargetsManagerTest, AnEnemyMarkerSitsOnTheHeadAndTheKillRemovesItWhenAske
     Frames(1);
     ExpectOver(marker, enemy->HeadPointPosition());
 
+    // The head bone moves without the body: the enemy crouches, or falls.
+    enemy->head->SetLocalPosition({0.8f, 0.3f, 0.2f});
+    Frames(1);
+    ExpectOver(marker, enemy->head->position());
+
     enemy->Kill(true);
     EXPECT_EQ(killedCalls, 1);
     Seconds(TargetShoot::kFadeDuration);
@@ -150,7 +160,7 @@ TEST_F(TargetsManagerTest, AKillLeavesAloneTheMarkerThatHasMovedOnToAnotherEnemy
   Seconds(TargetShoot::kFadeDuration);
   EXPECT_TRUE(marker->gameObject()->activeSelf());
   EXPECT_FLOAT_EQ(Alpha(marker), 1);
-  EXPECT_EQ(marker->Target(), second->gameObject());
+  EXPECT_EQ(marker->Target(), second->head->gameObject()) << "it follows the second head";
 
   second->Kill(true);
   Seconds(TargetShoot::kFadeDuration);
