@@ -7,6 +7,8 @@
 
 namespace Tarnwick {
 
+class Enemy;
+
 class EnemyAnimationEvents : public Engine::Behaviour {
   TW_REFLECT(EnemyAnimationEvents, Engine::Behaviour)
  public:
@@ -15,8 +17,14 @@ class EnemyAnimationEvents : public Engine::Behaviour {
     r("FailLevel", &EnemyAnimationEvents::FailLevel);
   }
 
-  // The camera turns to the station's alarm button and the level is lost.
+  // The camera turns to the pushed button (the station's alarm button, or
+  // the belly of an enemy that wears one) and the level is lost.
   void FailLevel();
+
+  void Start() override;
+
+ private:
+  Engine::Ref<Enemy> _enemy;  // the nearest enemy above this object
 };
 
 }  // namespace Tarnwick

@@ -5,6 +5,7 @@
 #include "game/enemies/enemy_with_button.h"
 #include "game/enemies/enemy_with_radio.h"
 #include "game/enemies/simple_enemy.h"
+#include "platform/animation/animation_events.h"
 #include "game/weapons/targets_manager.h"
 #include "platform/render/renderer.h"
 #include "tests/game/kinds/kinds_fixture.h"
@@ -162,6 +163,33 @@ TEST_F(KindsTest, TheButtonEnemysCountdownLosesTheLevelUnlessItDies) {
                   enemy.EnemyBase()->Animator()->GetCurrentAnimatorStateInfo(0).IsName("PressBelly"));
     RunSeconds(1);
     EXPECT_EQ(Game().GameState(), c.killed ? GameState::Gameplay : GameState::Lose);
+    EndProcess();
+  }
+}
+
+// The push event of the alarm animations: the close-up turns to the belly
+// of a button enemy, and to the station's alarm button for anyone else.
+TEST_F(KindsTest, TheAlarmPushTurnsTheCameraToTheButtonThatWasPushed) {
+  struct {
+    const char* name;
+    bool onBelly;
+  } const cases[] = {{"Enemy With Button", true}, {"Simple Enemy", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartPlaying();
+    Tarnwick::Enemy& enemy = Find(c.name);
+    Engine::GameObject* model = enemy.EnemyBase()->gameObject();
+    const Engine::Vector3 focus =
+        c.onBelly ? model->transform()->position() + Engine::Vector3{0, 1.5f, 0}
+                  : Station(0).AlertButton()->transform()->position() + Engine::Vector3{0, 3, 0};
+    Engine::AnimationEvent push;
+    push.function = "FailLevel";
+    ASSERT_EQ(Engine::AnimationEvents::Send(*model, push), 1);
+    EXPECT_EQ(Game().GameState(), GameState::Lose);
+    RunSeconds(0.6f);  // the turn takes half a second of real time
+    const Engine::Transform* camera = Game().MainCharacter()->Camera()->transform();
+    const Engine::Vector3 toFocus = (focus - camera->position()).normalized();
+    EXPECT_GT(Engine::Vector3::Dot(camera->forward(), toFocus), 0.9995f) << "the camera looks at the pushed button";
     EndProcess();
   }
 }
