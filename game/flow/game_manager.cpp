@@ -24,6 +24,8 @@ constexpr int kCheatSuperShoots = 3;
 const std::string kLevelWindow = "Level Manipulation";
 const std::string kXpWindow = "XP";
 const std::string kXpGroup = "XP";
+const std::string kWeaponsWindow = "Weapons";
+const std::string kWeaponsGroup = "Weapons";
 
 // The sound service comes with start-up; a play scene opened without it
 // (tools, tests) is silent.
@@ -339,6 +341,13 @@ void GameManager::RegisterCheats() {
                             for (const auto& hand : g._giftController->HandGiftDatas())
                               hand.SetOpen(ChangeCondition::cheat_menu);
                           }));
+  // One button per weapon the scene offers, named by its kind.
+  for (const CharacterWeaponSelector& selector : _mainCharacter->WeaponSelectors()) {
+    const Core::WeaponType type = selector.WeaponType;
+    CheatManager::AddButton(kWeaponsWindow, kWeaponsGroup, Engine::EnumName(type), [self, type] {
+      if (self) self->_mainCharacter->SelectWeapon(type);
+    });
+  }
 }
 
 }  // namespace Tarnwick

@@ -7,6 +7,9 @@
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Tarnwick {
 
 using Core::HandsAnimationType;
@@ -50,10 +53,31 @@ float PathLength(const std::vector<Engine::Vector3>& path) {
 }
 }  // namespace
 
+namespace {
+// Calls Init once on each of `items`, in order; the same one may be listed twice.
+template <class T>
+void InitEachOnce(const std::vector<T*>& items) {
+  std::vector<T*> done;
+  for (T* item : items) {
+    if (!item || std::find(done.begin(), done.end(), item) != done.end()) continue;
+    done.push_back(item);
+    item->Init();
+  }
+}
+}  // namespace
+
+// Every weapon the selectors offer is made ready now, held or not: a weapon
+// picked later is not set up again, and must be able to shoot at once.
 void MainCharacter::Init() {
-  if (_characterWeapon) _characterWeapon->Init();
+  std::vector<Tarnwick::CharacterWeapon*> weapons{_characterWeapon.get()};
+  std::vector<Tarnwick::Hands*> hands{_hands.get()};
+  for (const CharacterWeaponSelector& selector : characterWeaponSelectors) {
+    weapons.push_back(selector.CharacterWeapon.get());
+    hands.push_back(selector.Hands.get());
+  }
+  InitEachOnce(weapons);
   if (_camera) _startFieldOfView = _camera->fieldOfView();
-  if (_hands) _hands->Init();
+  InitEachOnce(hands);
   SetHandsState(HandsAnimationType::Idle, 0);
   UpdateSkins();
 }

@@ -51,7 +51,8 @@ class MainCharacter : public Engine::Behaviour {
   // How long before the end of the run to the finish the finish car opens its door.
   static constexpr float kFinishCarDoorLead = 0.3f;
 
-  // Once, when the game starts: the weapon, the camera's field of view, the hands, the skins.
+  // Once, when the game starts: every weapon the selectors offer and its
+  // hands, the camera's field of view, the skins.
   void Init();
   // Starts the run to the station that `path` leads to (already the level's
   // current station); the station's kills start from zero. `needJump`: the
@@ -73,7 +74,8 @@ class MainCharacter : public Engine::Behaviour {
   void IncreaseXpMultiplier(int value);
   // After a skin is equipped.
   void UpdateSkins();
-  // A type no selector offers changes nothing.
+  // The selector's hands and weapon are put in the hand and the others away;
+  // a type no selector offers changes nothing.
   void SelectWeapon(Core::WeaponType weaponType);
   // Every (re)start of a level: a clean tally, normal time, and the start
   // pose of a station level.
@@ -94,6 +96,8 @@ class MainCharacter : public Engine::Behaviour {
   Tarnwick::Hands* Hands() const { return _hands.get(); }
   Tarnwick::AimController* AimController() const { return _aimController.get(); }
   Tarnwick::SuperShoot* SuperShoot() const { return _superShoot.get(); }
+  // The weapon kinds the scene offers.
+  const std::vector<CharacterWeaponSelector>& WeaponSelectors() const { return characterWeaponSelectors; }
 
   void OnDestroy() override;
 

@@ -34,8 +34,9 @@
 
 namespace Core {
 
-enum class WeaponType { Knife = 0, Bow = 1, Shuriken = 2 };
-TW_ENUM(WeaponType, Knife, Bow, Shuriken)
+// The kinds of weapon the character can hold; a Gun is a BrassWeapon.
+enum class WeaponType { Knife = 0, Bow = 1, Shuriken = 2, Gun = 3 };
+TW_ENUM(WeaponType, Knife, Bow, Shuriken, Gun)
 
 }  // namespace Core
 

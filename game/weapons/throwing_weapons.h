@@ -20,9 +20,9 @@ class ThrowingWeapon : public CharacterWeapon {
 
   void Reload() override {
     CharacterWeapon::Reload();
-    _heldAmmo.Reset(TakeAmmo<TAmmo>());
-    if (!_heldAmmo) return;
-    Engine::Transform* t = _heldAmmo->transform();
+    Held().Reset(TakeAmmo<TAmmo>());
+    if (!Held()) return;
+    Engine::Transform* t = Held()->transform();
     t->SetParent(transform());
     t->SetLocalPosition(Engine::Vector3::zero());
     t->SetLocalRotation(Engine::Quaternion::identity());
@@ -30,8 +30,8 @@ class ThrowingWeapon : public CharacterWeapon {
 
   void Shoot() override {
     CharacterWeapon::Shoot();
-    TAmmo* ammo = _heldAmmo.get();
-    _heldAmmo.Reset();
+    TAmmo* ammo = Held().get();
+    Held().Reset();
     if (!ammo) return;
     Engine::Transform* t = ammo->transform();
     t->SetRotation(Core::QuaternionExtensions::LoockTarget(transform()->position(), AimPoint()));
@@ -40,18 +40,31 @@ class ThrowingWeapon : public CharacterWeapon {
   }
 
   // Null while the hand is empty.
-  TAmmo* HeldAmmo() const { return _heldAmmo.get(); }
+  TAmmo* HeldAmmo() { return Held().get(); }
 
- private:
-  Engine::Ref<TAmmo> _heldAmmo;
+ protected:
+  // The kind's own field for the projectile in the hand.
+  virtual Engine::Ref<TAmmo>& Held() = 0;
 };
 
 class KnifeWeapon : public ThrowingWeapon<KnifeAmmo> {
   TW_REFLECT(KnifeWeapon, Tarnwick::CharacterWeapon)
+
+ protected:
+  Engine::Ref<KnifeAmmo>& Held() override { return _knifeAmmo; }
+
+ private:
+  Engine::Ref<KnifeAmmo> _knifeAmmo;
 };
 
 class ShurikenWeapon : public ThrowingWeapon<ShurikenAmmo> {
   TW_REFLECT(ShurikenWeapon, Tarnwick::CharacterWeapon)
+
+ protected:
+  Engine::Ref<ShurikenAmmo>& Held() override { return _shurikenAmmo; }
+
+ private:
+  Engine::Ref<ShurikenAmmo> _shurikenAmmo;
 };
 
 }  // namespace Tarnwick

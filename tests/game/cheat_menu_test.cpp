@@ -67,13 +67,15 @@ TEST_F(CheatMenuTest, ThePlaySceneFillsTheWindowsInRegistrationOrder) {
   ASSERT_NE(CheatManager::Instance(), nullptr);
   std::vector<std::string> titles;
   for (const auto& w : CheatManager::Instance()->Windows()) titles.push_back(w.title);
-  EXPECT_EQ(titles, (std::vector<std::string>{"Cheat Menu", "Loot Keys", "Level Manipulation", "XP"}));
+  EXPECT_EQ(titles, (std::vector<std::string>{"Cheat Menu", "Loot Keys", "Level Manipulation", "XP", "Weapons"}));
   EXPECT_EQ(Labels("Cheat Menu"), (std::vector<std::string>{"/ClearDailyRewardDate", "/RateUs", "/Add super shoots",
                                                             "/Open all skins", "space 5"}));
   EXPECT_EQ(Labels("Level Manipulation"), (std::vector<std::string>{"/Restart (R)", "/Kill enemies (K)",
                                                                     "/Complete level", "/Next level", "space 5"}));
   EXPECT_EQ(Labels("XP"), (std::vector<std::string>{"XP/Add 100 XP for level", "XP/Add 1000 XP for level",
                                                     "XP/Add 100 total XP", "XP/Add 1000 total XP", "space 5"}));
+  EXPECT_EQ(Labels("Weapons"), (std::vector<std::string>{"Weapons/Bow", "Weapons/Knife", "Weapons/Shuriken",
+                                                         "Weapons/Gun", "space 5"}));
   EXPECT_EQ(CheatManager::Instance()->Hieractory()[3].second.front(), "XP/Add 100 XP for level.button");
 
   Game().SetGameState(GameState::Init);  // registers again: nothing doubles
@@ -125,6 +127,20 @@ TEST_F(CheatMenuTest, TheButtonsChangeTheStoredProgress) {
   EXPECT_EQ(PrefsContainer::LastDateClaimDailyReward(), "");
   Press("Cheat Menu", "RateUs");
   EXPECT_TRUE(Game().RateUs()->gameObject()->activeSelf());
+
+  // Each weapon kind of the scene goes into the hand, the others away.
+  Tarnwick::MainCharacter& character = *Game().MainCharacter();
+  for (const char* kind : {"Knife", "Shuriken", "Gun", "Bow"}) {
+    SCOPED_TRACE(kind);
+    Press("Weapons", kind);
+    for (const auto& selector : character.WeaponSelectors()) {
+      const bool held = Engine::EnumName(selector.WeaponType) == kind;
+      EXPECT_EQ(selector.Hands->gameObject()->activeSelf(), held) << Engine::EnumName(selector.WeaponType);
+      if (held) {
+        EXPECT_EQ(character.CharacterWeapon(), selector.CharacterWeapon.get());
+      }
+    }
+  }
 
   Press("Level Manipulation", "Complete level");
   EXPECT_EQ(Game().GameState(), GameState::Win);

@@ -205,6 +205,41 @@ TEST_F(WeaponPlayTest, AnAimedReleaseAtTheHeadKillsWithTheBowsEffectAndTheArrowF
   EXPECT_EQ(Sounds("Core.SoundGameplay.HitGround"), groundSounds + 1);
 }
 
+// The knife, the shuriken and the gun, each put in the hand the way the
+// cheat menu does it: aimed at the head by the finger, released, it kills.
+TEST_F(WeaponPlayTest, EveryOtherWeaponAimedAtTheHeadByTheFingerKills) {
+  struct Case {
+    Core::WeaponType type;
+    const char* projectile;  // the name of the projectile's template
+  };
+  for (const Case& c : {Case{Core::WeaponType::Knife, "Knife"}, Case{Core::WeaponType::Shuriken, "Shuriken"},
+                        Case{Core::WeaponType::Gun, "Bullet"}}) {
+    SCOPED_TRACE(c.projectile);
+    Play();
+    Tarnwick::MainCharacter& character = *Game().MainCharacter();
+    Tarnwick::BowWeapon& bow = Bow();
+    character.SelectWeapon(c.type);
+    Tarnwick::CharacterWeapon* weapon = character.CharacterWeapon();
+    ASSERT_NE(weapon, &bow);
+    ASSERT_TRUE(weapon->isActiveAndEnabled()) << "the weapon is in the hand";
+    EXPECT_FALSE(bow.isActiveAndEnabled()) << "the bow is put away";
+    Engine::Transform* head = left->Head.get();
+    AimAt([&] { return head->position(); });
+    Release();
+    ASSERT_TRUE(RunUntil([&] { return !left->IsLive(); }, 60)) << "it kills the enemy it was aimed at";
+    EXPECT_EQ(killedEvents[left], 1);
+    EXPECT_TRUE(right->IsLive());
+    EXPECT_EQ(ShotArrows(), 0) << "the bow fired nothing";
+    int shot = 0;
+    for (auto* ammo : Engine::World::Get().FindObjectsOfType<Tarnwick::Ammo>())
+      shot += ammo->IsShooted() && ammo->gameObject()->name().rfind(std::string("Pooled_") + c.projectile, 0) == 0;
+    EXPECT_EQ(shot, 1) << "one of the weapon's own projectiles flew";
+    EndProcess();
+    left = right = nullptr;
+    killedEvents.clear();
+  }
+}
+
 // --- the shot cycle -----------------------------------------------------------------
 
 TEST_F(WeaponPlayTest, AReleaseDuringThePrepareBlendFiresWhenTheBlendCompletes) {
