@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 using namespace Core;
 using namespace std::chrono;
 
@@ -25,35 +30,87 @@ LocalDateTime At(int y, unsigned mo, unsigned d, int h, int mi, int s, int64_t t
 }
 }  // namespace
 
-TEST_F(PrefsTest, AFreshInstallReadsTheDefaults) {
-  EXPECT_EQ(PrefsContainer::Level(), 0);
-  EXPECT_EQ(PrefsContainer::XP(), 0);
-  EXPECT_EQ(PrefsContainer::SelectedBowIndex(), 0);
-  EXPECT_EQ(PrefsContainer::SelectedHandIndex(), 0);
-  EXPECT_TRUE(PrefsContainer::IsUseHaptic());
-  EXPECT_EQ(PrefsContainer::SuperShootCount(), 0);
-  EXPECT_EQ(PrefsContainer::LootKey(), 0);
-  EXPECT_FALSE(PrefsContainer::IsTutorialLootKey());
-  EXPECT_EQ(PrefsContainer::LastDateClaimDailyReward(), "");
-  EXPECT_EQ(PrefsContainer::RateUsDateShow(), "");
-  EXPECT_TRUE(Engine::Prefs::Store().All().empty()) << "reading writes nothing";
+namespace {
+
+// Every stored progress key: the property that reads and writes it, the
+// key's exact text in the store (an existing player's progress sits under
+// it), the type it is stored as and what a fresh install reads. `written` is
+// what the store holds after the property was set to `sample`.
+struct KeyCase {
+  const char* property;
+  PrefsKey value;
+  const char* key;
+  Engine::PrefType type;
+  std::string fresh;  // the property's value on a fresh install, as text
+  std::function<std::string()> read;
+  std::function<void()> setSample;
+  std::string written;
+};
+
+std::string Text(int32_t value) { return std::to_string(value); }
+std::string Text(bool value) { return value ? "true" : "false"; }
+
+const std::vector<KeyCase>& KeyTable() {
+  using P = PrefsContainer;
+  using T = Engine::PrefType;
+  static const std::vector<KeyCase> table = {
+      {"Level", PrefsKey::Level, "Level", T::Int, "0", [] { return Text(P::Level()); }, [] { P::SetLevel(7); }, "7"},
+      {"XP", PrefsKey::XP, "XP", T::Int, "0", [] { return Text(P::XP()); }, [] { P::SetXP(7); }, "7"},
+      {"SelectedBowIndex", PrefsKey::SelectedBowIndex, "SelectedBowIndex", T::Int, "0",
+       [] { return Text(P::SelectedBowIndex()); }, [] { P::SetSelectedBowIndex(7); }, "7"},
+      {"IsUseHaptic", PrefsKey::IsUseHaptic, "IsUseHaptic", T::Int, "true", [] { return Text(P::IsUseHaptic()); },
+       [] { P::SetIsUseHaptic(false); }, "0"},
+      {"SelectedHandIndex", PrefsKey::SelectedHandIndex, "SelectedHandIndex", T::Int, "0",
+       [] { return Text(P::SelectedHandIndex()); }, [] { P::SetSelectedHandIndex(7); }, "7"},
+      {"SuperShootCount", PrefsKey::SuperShootCount, "SuperShootCount", T::Int, "0",
+       [] { return Text(P::SuperShootCount()); }, [] { P::SetSuperShootCount(7); }, "7"},
+      {"DailyRewardIndex", PrefsKey::DailyRewardIndex, "DailyRewardIndex", T::Int, "0",
+       [] { return Text(P::DailyRewardIndex()); }, [] { P::SetDailyRewardIndex(7); }, "7"},
+      {"LastDateClaimDailyReward", PrefsKey::LastDateClaimDailyReward, "LastDateClaimDailyReward", T::String, "",
+       [] { return P::LastDateClaimDailyReward(); }, [] { P::SetLastDateClaimDailyReward("\"d\""); }, "\"d\""},
+      {"LootKey", PrefsKey::LootKey, "LootKey", T::Int, "0", [] { return Text(P::LootKey()); },
+       [] { P::SetLootKey(7); }, "7"},
+      {"RandomIndexGiftType", PrefsKey::RandomIndexGiftType, "RandomIndexGiftType", T::Int, "0",
+       [] { return Text(P::RandomIndexGiftType()); }, [] { P::SetRandomIndexGiftType(1); }, "1"},
+      {"RateUsDateShow", PrefsKey::RateUsDateShow, "RateUsDateShow", T::String, "",
+       [] { return P::RateUsDateShow(); }, [] { P::SetRateUsDateShow("\"d\""); }, "\"d\""},
+      {"IsTutorialLootKey", PrefsKey::IsTutorialLootKey, "IsTutorialLootKey", T::Int, "false",
+       [] { return Text(P::IsTutorialLootKey()); }, [] { P::SetIsTutorialLootKey(true); }, "1"},
+  };
+  return table;
 }
 
-TEST_F(PrefsTest, EachPropertyUsesTheKeyOfItsName) {
-  PrefsContainer::SetLevel(4);
-  PrefsContainer::SetSuperShootCount(3);
-  PrefsContainer::SetRateUsDateShow("x");
-  PrefsContainer::SetIsTutorialLootKey(true);
+}  // namespace
+
+TEST_F(PrefsTest, EveryKeyHasItsExactNameTypeAndDefault) {
+  ASSERT_EQ(KeyTable().size(), Engine::EnumCount<PrefsKey>()) << "a key without a row";
+  for (const KeyCase& c : KeyTable()) {
+    SCOPED_TRACE(c.property);
+    Engine::Prefs::SetStore(std::make_unique<Engine::MemoryPrefs>());
+    EXPECT_EQ(Engine::EnumName(c.value), c.key) << "the value's name is the key";
+    EXPECT_EQ(c.read(), c.fresh);
+    EXPECT_TRUE(Engine::Prefs::Store().All().empty()) << "reading writes nothing";
+    c.setSample();
+    EXPECT_EQ(Engine::Prefs::Store().All(), (std::vector<Engine::PrefEntry>{{c.key, c.type, c.written}}));
+    EXPECT_NE(c.read(), c.fresh) << "the property reads what it wrote";
+  }
+}
+
+TEST_F(PrefsTest, FlagsReadTrueOnlyForExactlyOne) {
   auto& store = Engine::Prefs::Store();
-  EXPECT_EQ(store.GetInt("Level", -1), 4);
-  EXPECT_EQ(store.GetInt("SuperShootCount", -1), 3);
-  EXPECT_EQ(store.GetString("RateUsDateShow", ""), "x");
-  EXPECT_EQ(store.GetInt("IsTutorialLootKey", -1), 1);
-  // Booleans read true only for exactly 1.
   store.SetInt("IsUseHaptic", 2);
   EXPECT_FALSE(PrefsContainer::IsUseHaptic());
   store.SetInt("IsTutorialLootKey", 2);
   EXPECT_FALSE(PrefsContainer::IsTutorialLootKey());
+}
+
+TEST(PrefsKeys, TheKeysUsedWithTheStoreDirectly) {
+  EXPECT_EQ(PrefsKeys::MasterVolume, "MasterVolume");
+  EXPECT_EQ(PrefsKeys::SoundVolume, "SoundVolume");
+  EXPECT_EQ(PrefsKeys::MusicVolume, "MusicVolume");
+  EXPECT_EQ(PrefsKeys::TutorialStatePrefix, "TutorialState.");
+  EXPECT_EQ(PrefsKeys::OpennedPrefix, "IsOpenned");
+  EXPECT_EQ(PrefsKeys::OpennedDailyPrefix, "IsOpennedDaily");
 }
 
 TEST(DateFormat, WritesTheStoredFormAndReadsItBack) {
