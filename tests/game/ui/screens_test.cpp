@@ -1,5 +1,6 @@
 // The gameplay screens in the running game: the play scene from the game's
 // own content, started the way the headless host starts it.
+#include "core/pools/pool.h"
 #include "core/prefs/prefs_key.h"
 #include "game/ui/level_progression.h"
 #include "hosts/headless/screen_points.h"
@@ -84,16 +85,32 @@ TEST_F(ScreensTest, TheStripShowsTheCurrentGroupAndItsFill) {
   }
 }
 
+// A rebuild would hand the same copies out again in the same order, so the
+// elements' returns to their pools are what tells a kept strip from a
+// rebuilt one.
 TEST_F(ScreensTest, ARestartInTheSameGroupKeepsTheStripsElements) {
   StartProcess();
   Engine::Transform* parent = Find("Canvas/TapToStart/Progression/Elements")->transform();
   std::vector<Engine::Transform*> before;
-  for (int i = 0; i < parent->childCount(); ++i) before.push_back(parent->GetChild(i));
-  Game().RestartLevel();
-  Game().RestartLevel();
+  int returned = 0;
+  for (int i = 0; i < parent->childCount(); ++i) {
+    before.push_back(parent->GetChild(i));
+    auto* element = parent->GetChild(i)->gameObject()->GetComponent<Core::PoolableElement>();
+    ASSERT_TRUE(element) << "a pooled copy";
+    element->OnReturned.Subscribe([&returned] { ++returned; });
+  }
+  ASSERT_FALSE(before.empty());
+  // Each restart comes from play, so the start page is shown again and refreshed.
+  for (int restart = 0; restart < 2; ++restart) {
+    ClickTap();
+    ASSERT_FALSE(Game().TapToStart()->gameObject()->activeSelf());
+    Game().RestartLevel();
+    ASSERT_TRUE(Game().TapToStart()->gameObject()->activeSelf());
+  }
   std::vector<Engine::Transform*> after;
   for (int i = 0; i < parent->childCount(); ++i) after.push_back(parent->GetChild(i));
   EXPECT_EQ(after, before);
+  EXPECT_EQ(returned, 0) << "no element went back to its pool";
 }
 
 TEST_F(ScreensTest, TheDailyRewardButtonIsOfferedFromItsLevelOn) {
