@@ -5,7 +5,6 @@
 #include "game/enemies/target_detection_helper.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/tween/tween.h"
 #include "tests/game/enemies/enemy_fixture.h"
 
 #include <algorithm>
@@ -20,20 +19,6 @@ using Engine::Vector3;
 using Tarnwick::GameState;
 using Tarnwick::KillEffect;
 
-// The simple kind's reaction to an alert: a second later it runs to the alarm button.
-class AlarmRunner : public Tarnwick::Enemy {
-  TW_REFLECT(AlarmRunner, Tarnwick::Enemy)
- public:
-  void StartAlert(Vector3 alertObjectPosition, bool isSeeBody, bool isInst) override {
-    _alertSequence = Tween::NewSequence();
-    if (!isInst) _alertSequence.AppendInterval(1);
-    _alertSequence.AppendCallback([this] {
-      if (IsLive()) MoveTo(LevelPreset()->AlertButton()->MovementTarget(), true);
-    });
-    Enemy::StartAlert(alertObjectPosition, isSeeBody, isInst);
-  }
-};
-
 bool Playing(const Tarnwick::Enemy& enemy, const std::string& state) {
   Engine::Animator* animator = enemy.EnemyBase()->Animator();
   return animator->GetCurrentAnimatorStateInfo(0).IsName(state) || animator->GetNextAnimatorStateInfo(0).IsName(state);
@@ -41,16 +26,11 @@ bool Playing(const Tarnwick::Enemy& enemy, const std::string& state) {
 
 class EnemyPatrolTest : public EnemyTest {
  protected:
-  void SetUp() override {
-    EnemyTest::SetUp();
-    Engine::Types::Register<AlarmRunner>();
-  }
-
-  // The station's enemies react like the simple kind.
-  void UseAlarmRunners() {
+  // The station's enemies are of the simple kind, which runs to the alarm.
+  void UseSimpleEnemies() {
     nlohmann::json prefab = ReadJson("prefabs/enemies/Enemy.json");
     for (nlohmann::json& component : prefab["root"]["components"])
-      if (component["type"] == "Enemy") component["type"] = "AlarmRunner";
+      if (component["type"] == "Enemy") component["type"] = "SimpleEnemy";
     WriteJson("prefabs/enemies/Enemy.json", prefab);
     // The level's overrides name the component by its type.
     const std::string file = std::string(kFirstLevel) + ".json";
@@ -59,7 +39,7 @@ class EnemyPatrolTest : public EnemyTest {
       if (!station.contains("children")) continue;
       for (nlohmann::json& child : station["children"])
         if (child.contains("overrides") && child["overrides"].contains("Enemy")) {
-          child["overrides"]["AlarmRunner"] = child["overrides"]["Enemy"];
+          child["overrides"]["SimpleEnemy"] = child["overrides"]["Enemy"];
           child["overrides"].erase("Enemy");
         }
     }
@@ -111,7 +91,7 @@ class EnemyPatrolTest : public EnemyTest {
 
   // The second enemy of the first station sees the first one's body and runs to the button.
   Tarnwick::Enemy& AlarmAtTheButton() {
-    UseAlarmRunners();
+    UseSimpleEnemies();
     StartPlaying();
     Tarnwick::Enemy& victim = StationEnemy(0, 0);
     Tarnwick::Enemy& watcher = StationEnemy(0, 1);
@@ -168,7 +148,7 @@ TEST_F(EnemyPatrolTest, KilledAtTheButtonItNeverPushesAndTimeRunsAgain) {
 }
 
 TEST_F(EnemyPatrolTest, NothingIsSeenOutsideGameplay) {
-  UseAlarmRunners();
+  UseSimpleEnemies();
   StartProcess();
   Tarnwick::Enemy& victim = StationEnemy(0, 0);
   Tarnwick::Enemy& watcher = StationEnemy(0, 1);
