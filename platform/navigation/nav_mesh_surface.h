@@ -36,7 +36,7 @@ class NavMeshSurface : public Behaviour {
   CollectObjects collectObjects() const { return collectObjects_; }
   void SetCollectObjects(CollectObjects c) { collectObjects_ = c; }
   uint32_t layerMask() const { return layerMask_; }
-  void SetLayerMask(uint32_t mask) { layerMask_ = mask; }
+  void SetLayerMask(uint32_t mask) { layerMask_ = LayerMask{mask}; }
   const NavBuildSettings& buildSettings() const { return buildSettings_; }
   void SetBuildSettings(const NavBuildSettings& settings) { buildSettings_ = settings; }
 
@@ -60,7 +60,7 @@ class NavMeshSurface : public Behaviour {
   NavGeometry CollectGeometry() const;
 
   CollectObjects collectObjects_ = CollectObjects::All;
-  uint32_t layerMask_ = Layers::kAll;
+  LayerMask layerMask_{Layers::kAll};  // content names the layers or gives the bits
   NavBuildSettings buildSettings_;
   std::shared_ptr<const NavMeshData> data_;
   NavMeshInstance placed_;
