@@ -32,7 +32,7 @@ class AudioManager : public Engine::Behaviour {
   static constexpr const char* kAudioSourcesPrefab = "AudioSourcesPrefab";
   static constexpr const char* kPoolAudioSources = "PoolAudioSources";
 
-  static AudioManager* Instance() { return instance_; }
+  static AudioManager* Instance() { return instance_.get(); }
 
   // 0 to 1, stored at once. The master volume is the listener's; the other
   // two reach every playing sound of their group at once.
@@ -84,7 +84,7 @@ class AudioManager : public Engine::Behaviour {
   Engine::Ref<Pool> _poolAudioSources;
   std::map<std::string, Engine::Ref<Engine::AudioClip>, std::less<>> _enumToAudioClip;
   std::map<Core::SoundType, std::unique_ptr<AudioStreamGroup>> _soundTypeToAudioStreamGroup;
-  static inline AudioManager* instance_ = nullptr;
+  static inline Engine::Ref<AudioManager> instance_;
 };
 
 // The audio and haptics types content and start-up name.

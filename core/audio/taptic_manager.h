@@ -27,7 +27,7 @@ TW_ENUM(TapticType, Selection, Success, Warning, Failure, LightImpact, MediumImp
 class TapticManager : public Engine::Behaviour {
   TW_REFLECT(TapticManager, Engine::Behaviour)
  public:
-  static TapticManager* Instance() { return instance_; }
+  static TapticManager* Instance() { return instance_.get(); }
 
   // Nothing when haptics are off (PrefsContainer::IsUseHaptic) or for None
   // and values past it; a device without patterns vibrates plainly instead.
@@ -37,7 +37,7 @@ class TapticManager : public Engine::Behaviour {
   void OnDestroy() override;
 
  private:
-  static inline TapticManager* instance_ = nullptr;
+  static inline Engine::Ref<TapticManager> instance_;
 };
 
 }  // namespace Core

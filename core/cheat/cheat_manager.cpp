@@ -35,13 +35,10 @@ std::string SpaceLabel(float height) {
 }  // namespace
 
 void CheatManager::Awake() {
-  CheatManager* current = instance_.get();
-  if (RegisterService(this, current)) instance_ = this;
+  RegisterService(this, instance_);
 }
 
-void CheatManager::OnDestroy() {
-  if (instance_.get() == this) instance_.Reset();
-}
+void CheatManager::OnDestroy() { UnregisterService(this, instance_); }
 
 std::vector<std::string>& CheatManager::PathsOf(const std::string& window) {
   for (auto& [name, paths] : _hieractory)

@@ -18,14 +18,14 @@ void PoolsGameplayData::CreatePool(const std::string& key, const std::string& na
 }
 
 void PoolsManager::Init(PoolSettingsManager*) {
-  PoolsManager* current = instance_.get();
-  if (!RegisterService(this, current)) return;
-  instance_ = this;
+  if (!RegisterService(this, instance_)) return;
   Engine::ContentErrors errors;
   for (Engine::Object* asset : Engine::Content::LoadAll("Core", errors))
     if (auto* container = dynamic_cast<PoolsContainer*>(asset)) AddContainer(*container);
   for (const std::string& line : errors.lines) Engine::Log::Error(line);
 }
+
+void PoolsManager::OnDestroy() { UnregisterService(this, instance_); }
 
 // A container is named after its file, so two in one folder never share a name.
 void PoolsManager::AddContainer(const PoolsContainer& container) {

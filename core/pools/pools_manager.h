@@ -88,6 +88,8 @@ class PoolsManager : public Engine::Behaviour {
   // Every handed-out copy of every managed pool goes back.
   void ReturnAll();
 
+  void OnDestroy() override;
+
  private:
   void AddContainer(const PoolsContainer& container);
 

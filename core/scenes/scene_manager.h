@@ -14,7 +14,7 @@ namespace Core {
 class SceneManager : public Engine::Behaviour {
   TW_REFLECT(SceneManager, Engine::Behaviour)
  public:
-  static SceneManager* Instance() { return instance_; }
+  static SceneManager* Instance() { return instance_.get(); }
 
   // Load progress (0 to 1) each frame of an asynchronous load.
   Engine::Event<float> OnSceneLoadingProcess;
@@ -33,7 +33,7 @@ class SceneManager : public Engine::Behaviour {
 
   Engine::RoutineHandle _loadingAsyncScene = 0;
   std::shared_ptr<Engine::SceneLoad> _load;  // the engine's side of that load
-  static inline SceneManager* instance_ = nullptr;
+  static inline Engine::Ref<SceneManager> instance_;
 };
 
 }  // namespace Core

@@ -5,10 +5,9 @@
 
 namespace Core {
 
-void MonoUpdator::Awake() {
-  MonoUpdator* current = instance_.get();
-  if (RegisterService(this, current)) instance_ = this;
-}
+void MonoUpdator::Awake() { RegisterService(this, instance_); }
+
+void MonoUpdator::OnDestroy() { UnregisterService(this, instance_); }
 
 void MonoUpdator::Dispatch(Engine::Event<>& event) {
   if (event.HasSubscribers()) event.Invoke();

@@ -33,6 +33,7 @@ class MonoUpdator : public Engine::Behaviour {
   void Update() override;
   void LateUpdate() override;
   void FixedUpdate() override;
+  void OnDestroy() override;
 
  private:
   static void Dispatch(Engine::Event<>& event);

@@ -22,7 +22,7 @@ class InputController : public Engine::Behaviour {
     Behaviour::Reflect(v);
   }
 
-  static InputController* Instance() { return instance_; }
+  static InputController* Instance() { return instance_.get(); }
   const Tarnwick::TouchData& TouchData() const { return _touchData; }
 
   // Each takes the record of the touch (see the file comment for which one);
@@ -37,7 +37,7 @@ class InputController : public Engine::Behaviour {
 
  private:
   Tarnwick::TouchData _touchData;
-  static inline InputController* instance_ = nullptr;
+  static inline Engine::Ref<InputController> instance_;
 };
 
 }  // namespace Tarnwick

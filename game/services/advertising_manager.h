@@ -29,7 +29,7 @@ class AdvertisingManager : public Engine::Behaviour {
 
   using Callback = std::function<void()>;
 
-  static AdvertisingManager* Instance() { return instance_; }
+  static AdvertisingManager* Instance() { return instance_.get(); }
 
   // How long no-thanks buttons stay hidden after a rewarded offer appears, in seconds.
   float NoThanksDelay() const { return _noThanksDelay; }
@@ -71,7 +71,7 @@ class AdvertisingManager : public Engine::Behaviour {
   bool _isRewardedLoaded = false;
   Callback _onReceivedRewaeded;  // of the rewarded advertisement being shown
   std::vector<Engine::Subscription> _subscriptions;
-  static inline AdvertisingManager* instance_ = nullptr;
+  static inline Engine::Ref<AdvertisingManager> instance_;
 };
 
 }  // namespace Tarnwick

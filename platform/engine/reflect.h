@@ -444,7 +444,9 @@ TypeInfo MakeTypeInfo(const char* name, const TypeInfo* base) {
 }  // namespace Engine
 
 // Declares the reflected type of a class; `Base` is its reflected base class
-// or Engine::Object for a root.
+// or Engine::Object for a root. It goes first in the class body and ends in
+// `private:`, the access a class body starts in, so the members after it keep
+// the access they would have without it: a class names its `public:` part.
 #define TW_REFLECT(T, Base)                                                          \
  public:                                                                             \
   static const ::Engine::TypeInfo& StaticType() {                                    \
@@ -460,6 +462,4 @@ TypeInfo MakeTypeInfo(const char* name, const TypeInfo* base) {
       return &B::StaticType();                                                       \
     else                                                                             \
       return nullptr;                                                                \
-  }                                                                                  \
-                                                                                     \
- public:
+  }
