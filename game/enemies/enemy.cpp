@@ -2,7 +2,6 @@
 
 #include "core/audio/audio_manager.h"
 #include "core/audio/taptic_manager.h"
-#include "game/economy/loot_keys_manager.h"
 #include "game/enemies/current_level.h"
 #include "game/enemies/emotion.h"
 #include "game/enemies/enemy_animation_type.h"
@@ -272,15 +271,6 @@ void Enemy::OnDestroy() {
   _delayForPushinhAlertButton.Kill();
   Tween::Kill(transform());
   for (IEnemyModifier* modifier : _enemyModifiers) modifier->Stop();
-}
-
-bool KeyCage::Init(bool isGarantChest) {
-  if (!gameObject()->activeSelf()) return false;
-  if (isGarantChest) return true;
-  // Without a key manager in the scene no key can be won, so the cage is hidden.
-  const LootKeysManager* keys = Engine::FindObjectOfType<LootKeysManager>();
-  if (!keys || !keys->RandomChance()) gameObject()->SetActive(false);
-  return true;
 }
 
 }  // namespace Tarnwick

@@ -1,7 +1,4 @@
 #pragma once
-// What a station asks of the things that stand on it: its enemies, its
-// surveillance cameras, its key cages and its alarm button.
-//
 // Enemy is the root of an enemy object and the base of the enemy kinds; on
 // its own it is a patrolling enemy. It is alive until killed, and dormant
 // (no detection, no patrol) until its station switches its AI on. Its model
@@ -197,34 +194,6 @@ class Enemy : public Engine::Behaviour {
   bool _isEnabledAi = false;
   Tarnwick::EnemyRankData _enemyRankData;
   KillEffect _killingEffect = KillEffect::Default;  // for the trace of the death
-};
-
-// A camera that sweeps and watches while its station's AI is on.
-class SurveillanceCamera : public Engine::Behaviour {
-  TW_REFLECT(SurveillanceCamera, Engine::Behaviour)
- public:
-  virtual void SetEnableAI(bool isEnable) { _isEnabledAi = isEnable; }
-  bool IsEnabledAi() const { return _isEnabledAi; }
-  // False once the camera has been shot: a broken camera alarms whoever sees it.
-  bool IsWorking() const { return _isWorking; }
-
- protected:
-  void SetWorking(bool isWorking) { _isWorking = isWorking; }
-
- private:
-  bool _isEnabledAi = false;
-  bool _isWorking = true;
-};
-
-// A cage holding a loot key, placed as a child of its station.
-class KeyCage : public Engine::Behaviour {
-  TW_REFLECT(KeyCage, Engine::Behaviour)
- public:
-  // Decides whether the cage stays on the level: an inactive cage is left
-  // out (false); a guaranteed one stays; any other stays with the loot-key
-  // chance of the scene's LootKeysManager and is hidden otherwise. A kept
-  // or hidden cage answers true.
-  bool Init(bool isGarantChest);
 };
 
 }  // namespace Tarnwick

@@ -7,8 +7,10 @@
 #include "game/enemies/enemy_with_button.h"
 #include "game/enemies/enemy_with_radio.h"
 #include "game/enemies/field_of_view.h"
+#include "game/enemies/key_cage.h"
 #include "game/enemies/ragdoll_controller.h"
 #include "game/enemies/simple_enemy.h"
+#include "game/enemies/surveillance_camera.h"
 #include "game/game_types.h"
 #include "platform/animation/animation_events.h"
 

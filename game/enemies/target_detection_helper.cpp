@@ -2,6 +2,7 @@
 
 #include "game/enemies/current_level.h"
 #include "game/enemies/enemy.h"
+#include "game/enemies/surveillance_camera.h"
 #include "game/levels/level.h"
 
 #include <optional>

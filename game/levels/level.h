@@ -4,6 +4,7 @@
 // the last station is the finish, a spot without enemies that wins the
 // level when reached with every enemy dead.
 #include "game/enemies/enemy.h"
+#include "game/enemies/surveillance_camera.h"
 #include "game/levels/level_base.h"
 #include "game/levels/level_info.h"
 #include "game/levels/level_preset.h"

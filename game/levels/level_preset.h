@@ -5,6 +5,8 @@
 // button. A station is passive until it becomes current (its AI switched
 // on) and completed once its enemies are dead.
 #include "game/enemies/enemy.h"
+#include "game/enemies/key_cage.h"
+#include "game/enemies/surveillance_camera.h"
 #include "game/levels/movement_traffic_type.h"
 #include "platform/engine/event.h"
 #include "platform/engine/math.h"
