@@ -1,6 +1,6 @@
 #include "core/audio/taptic_manager.h"
 
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "core/settings/service.h"
 #include "platform/audio/haptics.h"
 

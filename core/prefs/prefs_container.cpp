@@ -1,3 +1,5 @@
+#include "core/prefs/prefs_container.h"
+
 #include "core/prefs/prefs_key.h"
 #include "platform/prefs/prefs.h"
 

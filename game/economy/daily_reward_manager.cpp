@@ -1,7 +1,7 @@
 #include "game/economy/daily_reward_manager.h"
 
 #include "core/cheat/cheat_manager.h"
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 
 namespace Tarnwick {
 

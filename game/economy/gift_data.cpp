@@ -1,5 +1,6 @@
 #include "game/economy/gift_data.h"
 
+#include "core/prefs/prefs_container.h"
 #include "core/prefs/prefs_key.h"
 #include "platform/prefs/prefs.h"
 

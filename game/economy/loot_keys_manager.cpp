@@ -1,7 +1,7 @@
 #include "game/economy/loot_keys_manager.h"
 
 #include "core/cheat/cheat_manager.h"
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "platform/engine/random.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "game/economy/rank_controller.h"
 
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "game/services/analytics_events.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "core/audio/audio_manager.h"
 #include "core/cheat/cheat_manager.h"
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "game/flow/level_events.h"
 #include "game/levels/level.h"
 #include "game/vehicles/level_with_car.h"

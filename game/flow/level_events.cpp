@@ -1,6 +1,6 @@
 #include "game/flow/level_events.h"
 
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "game/flow/game_manager.h"
 #include "game/services/analytics_events.h"
 

@@ -1,6 +1,6 @@
 #include "game/levels/level_manager.h"
 
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "game/flow/game_manager.h"
 #include "game/vehicles/car_destruction_type.h"
 #include "platform/engine/log.h"

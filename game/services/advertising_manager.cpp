@@ -1,6 +1,6 @@
 #include "game/services/advertising_manager.h"
 
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "core/settings/service.h"
 #include "platform/engine/build.h"
 #include "platform/engine/log.h"

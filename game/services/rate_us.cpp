@@ -2,7 +2,7 @@
 
 #include "core/cheat/cheat_manager.h"
 #include "core/prefs/date_format.h"
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 
 #include <chrono>
 

@@ -1,5 +1,6 @@
 #include "game/tutorial/tutorial_controller.h"
 
+#include "core/prefs/prefs_container.h"
 #include "core/prefs/prefs_key.h"
 #include "platform/prefs/prefs.h"
 

@@ -1,6 +1,6 @@
 #include "game/ui/gameplay_page.h"
 
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 
 #include <charconv>
 #include <string>

@@ -1,6 +1,6 @@
 #include "game/ui/tap_to_start.h"
 
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_events.h"
 

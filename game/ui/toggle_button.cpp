@@ -1,7 +1,7 @@
 #include "game/ui/toggle_button.h"
 
 #include "core/audio/audio_manager.h"
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 
 namespace Tarnwick {
 

@@ -1,7 +1,7 @@
 #include "game/ui/win_page.h"
 
 #include "core/audio/taptic_manager.h"
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "game/flow/game_manager.h"
 #include "game/services/advertising_manager.h"
 #include "game/services/analytics_events.h"

@@ -1,7 +1,7 @@
 #include "game/weapons/character_weapon.h"
 
 #include "core/extensions/extensions.h"
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "game/flow/game_manager.h"
 #include "game/player/input_controller.h"
 #include "game/weapons/ammo.h"

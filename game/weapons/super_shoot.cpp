@@ -1,6 +1,6 @@
 #include "game/weapons/super_shoot.h"
 
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "game/flow/game_manager.h"
 #include "game/services/advertising_manager.h"
 #include "game/services/analytics_events.h"

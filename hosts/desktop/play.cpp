@@ -1,9 +1,9 @@
 #include "hosts/desktop/play.h"
 
-#include "hosts/desktop/ad_presenter.h"
 #include "hosts/desktop/font_atlas.h"
 #include "hosts/desktop/gpu_cache.h"
 #include "hosts/desktop/openal_backend.h"
+#include "hosts/desktop/placeholder_ads.h"
 #include "hosts/desktop/scene_renderer.h"
 #include "hosts/desktop/screenshot.h"
 #include "hosts/desktop/sdl_input.h"

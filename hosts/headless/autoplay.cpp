@@ -1,6 +1,6 @@
 #include "hosts/headless/autoplay.h"
 
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_base.h"
 #include "game/enemies/field_of_view.h"

@@ -1,7 +1,7 @@
 // The cheat menu of development builds, as start-up creates it and the play
 // scene fills it.
 #include "core/cheat/cheat_manager.h"
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"

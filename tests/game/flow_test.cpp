@@ -2,7 +2,7 @@
 // next level and revive.
 #include "core/audio/audio_manager.h"
 #include "core/prefs/date_format.h"
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "game/levels/level.h"
 #include "game/vehicles/level_with_car.h"
 #include "platform/engine/world.h"

@@ -1,6 +1,6 @@
 // Which template the stored level index builds, the display groups, the
 // themes and the rebuild of the level.
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "game/levels/level.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"

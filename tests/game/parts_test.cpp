@@ -1,6 +1,6 @@
 // The parts the game flow leans on: tutorial steps, keys, skins, fades,
 // counters, stations and the level summary.
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "game/economy/gift_data.h"
 #include "game/levels/level.h"
 #include "game/levels/level_info.h"

@@ -1,5 +1,5 @@
 // From a cold start to the first level, the first tap and the next level.
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "core/settings/initializer.h"
 #include "core/settings/settings.h"
 #include "platform/engine/content.h"

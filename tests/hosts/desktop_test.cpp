@@ -1,9 +1,9 @@
 // The desktop host: its input, text, advertisement and sound parts on their
 // own, and the whole window run under a virtual display, judged by the
 // pictures it writes.
-#include "hosts/desktop/ad_presenter.h"
 #include "hosts/desktop/font_atlas.h"
 #include "hosts/desktop/openal_backend.h"
+#include "hosts/desktop/placeholder_ads.h"
 #include "hosts/desktop/sdl_input.h"
 #include "hosts/desktop/text_layout.h"
 #include "platform/engine/world.h"

@@ -1,5 +1,5 @@
 #include "core/audio/taptic_manager.h"
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "tests/core/audio/audio_fixture.h"
 
 #include <gtest/gtest.h>

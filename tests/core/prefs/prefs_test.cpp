@@ -1,4 +1,5 @@
 #include "core/prefs/date_format.h"
+#include "core/prefs/prefs_container.h"
 #include "core/prefs/prefs_key.h"
 #include "core/prefs/prefs_settings.h"
 #include "platform/engine/log.h"

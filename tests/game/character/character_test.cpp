@@ -1,7 +1,7 @@
 // The main character through the play scene: tap to start, clear stations by
 // killing their enemies, watch the close-up, the run and the state changes.
 #include "core/extensions/extensions.h"
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "game/levels/level.h"
 #include "platform/engine/time.h"
 #include "tests/game/game_fixture.h"

@@ -1,6 +1,6 @@
 // Ranks through the play scene: the rank read off the stored experience,
 // the rank-rise report, the rank widget and the win page's multiplier dial.
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "game/economy/multiplier_xp.h"
 #include "game/economy/rank_controller.h"
 #include "game/economy/rank_progress_menu.h"

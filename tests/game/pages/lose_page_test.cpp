@@ -1,6 +1,6 @@
 // The lose page in the running game: its title, when it offers the revive,
 // the revive through a rewarded advertisement and the restart.
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "game/levels/level.h"
 #include "tests/game/pages/pages_fixture.h"
 

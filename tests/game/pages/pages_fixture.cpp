@@ -1,6 +1,6 @@
 #include "tests/game/pages/pages_fixture.h"
 
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "hosts/headless/screen_points.h"
 #include "platform/engine/build.h"
 #include "platform/engine/world.h"

@@ -1,6 +1,6 @@
 // The win page in the running game: the experience it shows and adds, the
 // multiplier offer, the rank rise, and where it leads.
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "platform/engine/world.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/graphic.h"

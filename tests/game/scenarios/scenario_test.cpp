@@ -2,7 +2,7 @@
 // in order, a lost level is revived at its station or retried from the
 // start, the win page's multiplier adds multiplied experience, and every
 // level can be lost by a careless shot.
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "game/economy/multiplier_xp.h"
 #include "game/economy/rank_controller.h"
 #include "game/player/main_character.h"

@@ -4,7 +4,7 @@
 // on screen until the test closes it, so the time scale can be read while
 // it shows. Fixed frames of 1/60 s; the build's development switch is set
 // by each test and put back afterwards.
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "game/services/advertising_manager.h"
 #include "hosts/app.h"
 #include "platform/engine/build.h"

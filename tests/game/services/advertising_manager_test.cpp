@@ -1,5 +1,6 @@
 // The advertising manager: what it shows, when it rewards, the pause between
 // interstitials and the time scale around every advertisement.
+#include "core/prefs/prefs_container.h"
 #include "tests/game/services/ads_fixture.h"
 
 #include <optional>

@@ -1,5 +1,6 @@
 // The super-shot button: when a press fires, the stock, the recharge and
 // its look, and the tutorial hint.
+#include "core/prefs/prefs_container.h"
 #include "game/levels/level.h"
 #include "game/services/advertising_manager.h"
 #include "game/weapons/super_shoot.h"

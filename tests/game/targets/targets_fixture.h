@@ -1,7 +1,7 @@
 #pragma once
 // The play scene at a station level past every tutorial, where the super
 // shot is offered and no tutorial marks enemies.
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "platform/engine/world.h"
 #include "platform/ui/event_system.h"
 #include "tests/game/game_fixture.h"

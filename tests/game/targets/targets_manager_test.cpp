@@ -1,6 +1,7 @@
 // Target markers: fading in over their object, following it, leaving when
 // it is destroyed or its enemy dies, and being removed by type.
 #include "core/pools/pool.h"
+#include "core/prefs/prefs_container.h"
 #include "game/enemies/enemy.h"
 #include "game/weapons/targets_manager.h"
 #include "platform/engine/time.h"

@@ -1,7 +1,7 @@
 // The gameplay screens in the running game: the play scene from the game's
 // own content, started the way the headless host starts it.
 #include "core/pools/pool.h"
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "game/ui/level_progression.h"
 #include "hosts/headless/screen_points.h"
 #include "platform/engine/world.h"

@@ -1,6 +1,6 @@
 // The shared widgets on hand-built objects, driven by fixed frames of 1/60 s.
 #include "core/audio/audio_manager.h"
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "core/update/mono_updator.h"
 #include "game/ui/blood_screen.h"
 #include "game/ui/fade_screen.h"

@@ -1,7 +1,7 @@
 // The bow in the play scene, driven by the finger: a scripted aim and
 // release kills an enemy of the station, the shot cycle's timing, and the
 // scripted super shot.
-#include "core/prefs/prefs_key.h"
+#include "core/prefs/prefs_container.h"
 #include "game/weapons/bow_weapon.h"
 #include "hosts/headless/runner.h"
 #include "platform/engine/time.h"

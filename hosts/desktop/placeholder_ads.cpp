@@ -1,4 +1,4 @@
-#include "hosts/desktop/ad_presenter.h"
+#include "hosts/desktop/placeholder_ads.h"
 
 #include "hosts/desktop/ui_renderer.h"
 #include "platform/engine/time.h"
