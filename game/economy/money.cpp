@@ -1,5 +1,6 @@
 #include "game/economy/money.h"
 
+#include "game/economy/dropper.h"
 #include "game/flow/game_manager.h"
 #include "game/player/main_character.h"
 #include "platform/engine/random.h"

@@ -2,6 +2,7 @@
 
 #include "game/flow/game_manager.h"
 #include "game/levels/level.h"
+#include "game/levels/level_manager.h"
 
 namespace Tarnwick::CurrentLevel {
 

@@ -4,6 +4,7 @@
 #include "game/enemies/enemy_with_button.h"
 #include "game/flow/game_manager.h"
 #include "game/levels/level_preset.h"
+#include "game/player/main_character.h"
 
 namespace Tarnwick {
 

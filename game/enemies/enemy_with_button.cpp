@@ -2,6 +2,7 @@
 
 #include "game/enemies/enemy_animation_type.h"
 #include "game/flow/game_manager.h"
+#include "game/player/main_character.h"
 
 namespace Tarnwick {
 

@@ -3,9 +3,33 @@
 #include "core/audio/audio_manager.h"
 #include "core/cheat/cheat_manager.h"
 #include "core/prefs/prefs_container.h"
+#include "game/economy/chests_page.h"
+#include "game/economy/claim_gift_page.h"
+#include "game/economy/daily_reward_manager.h"
+#include "game/economy/daily_reward_page.h"
+#include "game/economy/dropper.h"
+#include "game/economy/gift_controller.h"
+#include "game/economy/loot_keys.h"
+#include "game/economy/loot_keys_manager.h"
+#include "game/economy/lucky_wheel_page.h"
+#include "game/economy/rank_controller.h"
 #include "game/flow/level_events.h"
 #include "game/levels/level.h"
+#include "game/levels/level_manager.h"
+#include "game/levels/level_themes_manager.h"
+#include "game/player/main_character.h"
+#include "game/services/rate_us.h"
+#include "game/tutorial/tutorial_controller.h"
+#include "game/ui/blood_screen.h"
+#include "game/ui/fade_screen.h"
+#include "game/ui/gameplay_page.h"
+#include "game/ui/lose_page.h"
+#include "game/ui/tap_to_start.h"
+#include "game/ui/ui_timer.h"
+#include "game/ui/win_page.h"
 #include "game/vehicles/level_with_car.h"
+#include "game/weapons/super_shoot.h"
+#include "game/weapons/targets_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/engine/trace.h"
@@ -15,6 +39,9 @@
 #include <type_traits>
 
 namespace Tarnwick {
+
+// Built here, where every manager and page its fields name is whole.
+TW_REFLECT_DEFINE(GameManager, Engine::Behaviour)
 
 namespace {
 constexpr float kStationAlarmVolume = 0.25f;

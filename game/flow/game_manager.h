@@ -12,39 +12,45 @@
 //                       (scene start, restart, the cheat "Complete level").
 // While the side effects run, GameState() still reads the previous state;
 // OnGameStateChanged subscribers read the new one.
-#include "game/economy/chests_page.h"
-#include "game/economy/claim_gift_page.h"
-#include "game/economy/daily_reward_manager.h"
-#include "game/economy/daily_reward_page.h"
-#include "game/economy/dropper.h"
-#include "game/economy/gift_controller.h"
-#include "game/economy/loot_keys.h"
-#include "game/economy/loot_keys_manager.h"
-#include "game/economy/lucky_wheel_page.h"
-#include "game/economy/rank_controller.h"
+//
+// The header names the managers and pages without their definitions, so a
+// change to one of them rebuilds the files that use it and not every file
+// that reaches the flow; a file that calls into one includes its header.
 #include "game/flow/game_state.h"
-#include "game/levels/level_manager.h"
-#include "game/levels/level_themes_manager.h"
-#include "game/player/main_character.h"
-#include "game/services/rate_us.h"
-#include "game/tutorial/tutorial_controller.h"
-#include "game/ui/blood_screen.h"
-#include "game/ui/fade_screen.h"
-#include "game/ui/gameplay_page.h"
-#include "game/ui/lose_page.h"
-#include "game/ui/tap_to_start.h"
-#include "game/ui/ui_timer.h"
-#include "game/ui/win_page.h"
-#include "game/weapons/super_shoot.h"
-#include "game/weapons/targets_manager.h"
 #include "platform/engine/event.h"
 #include "platform/engine/object.h"
 #include "platform/engine/reflect.h"
 
 namespace Tarnwick {
 
+class BloodScreen;
+class ChestsPage;
+class ClaimGiftPage;
+class DailyRewardManager;
+class DailyRewardPage;
+class Dropper;
+class FadeScreen;
+class GameplayPage;
+class GiftController;
+class LevelBase;
+class LevelManager;
+class LevelThemesManager;
+class LootKeys;
+class LootKeysManager;
+class LosePage;
+class LuckyWheelPage;
+class MainCharacter;
+class RankController;
+class RateUs;
+class SuperShoot;
+class TapToStart;
+class TargetsManager;
+class TutorialController;
+class UiTimer;
+class WinPage;
+
 class GameManager : public Engine::Behaviour {
-  TW_REFLECT(GameManager, Engine::Behaviour)
+  TW_REFLECT_DECLARE(GameManager, Engine::Behaviour)
  public:
   template <class V>
   void Reflect(V& v) {

@@ -1,7 +1,9 @@
 #include "game/flow/level_events.h"
 
 #include "core/prefs/prefs_container.h"
+#include "game/economy/gift_controller.h"
 #include "game/flow/game_manager.h"
+#include "game/levels/level_manager.h"
 #include "game/services/analytics_events.h"
 
 #include <string>

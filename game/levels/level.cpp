@@ -1,6 +1,8 @@
 #include "game/levels/level.h"
 
 #include "game/flow/game_manager.h"
+#include "game/levels/level_manager.h"
+#include "game/player/main_character.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/world.h"

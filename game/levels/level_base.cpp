@@ -1,6 +1,7 @@
 #include "game/levels/level_base.h"
 
 #include "game/flow/game_manager.h"
+#include "game/levels/level_themes_manager.h"
 #include "platform/engine/time.h"
 
 namespace Tarnwick {

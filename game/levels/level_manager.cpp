@@ -2,6 +2,7 @@
 
 #include "core/prefs/prefs_container.h"
 #include "game/flow/game_manager.h"
+#include "game/player/main_character.h"
 #include "game/vehicles/car_destruction_type.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"

@@ -1,6 +1,8 @@
 #include "game/levels/level_preset.h"
 
+#include "game/economy/gift_controller.h"
 #include "game/flow/game_manager.h"
+#include "game/weapons/targets_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 

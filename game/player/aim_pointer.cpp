@@ -1,6 +1,7 @@
 #include "game/player/aim_pointer.h"
 
 #include "game/flow/game_manager.h"
+#include "game/player/main_character.h"
 #include "platform/input/input.h"
 
 namespace Tarnwick {

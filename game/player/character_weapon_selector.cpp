@@ -1,6 +1,7 @@
 #include "game/player/character_weapon_selector.h"
 
 #include "game/flow/game_manager.h"
+#include "game/player/main_character.h"
 #include "platform/engine/world.h"
 
 namespace Tarnwick {

@@ -1,8 +1,11 @@
 #include "game/player/main_character.h"
 
 #include "core/extensions/extensions.h"
+#include "game/economy/dropper.h"
 #include "game/flow/game_manager.h"
 #include "game/levels/level.h"
+#include "game/levels/level_manager.h"
+#include "game/ui/gameplay_page.h"
 #include "game/weapons/super_shoot_effect.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"

@@ -1,6 +1,7 @@
 #include "game/ui/level_progression.h"
 
 #include "game/flow/game_manager.h"
+#include "game/levels/level_manager.h"
 #include "platform/engine/log.h"
 
 namespace Tarnwick {

@@ -4,6 +4,7 @@
 #include "core/prefs/prefs_container.h"
 #include "game/flow/game_manager.h"
 #include "game/levels/level.h"
+#include "game/levels/level_manager.h"
 #include "game/services/advertising_manager.h"
 #include "game/services/analytics_events.h"
 

@@ -1,8 +1,14 @@
 #include "game/ui/tap_to_start.h"
 
 #include "core/prefs/prefs_container.h"
+#include "game/economy/daily_reward_page.h"
+#include "game/economy/rank_controller.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_events.h"
+#include "game/levels/level_manager.h"
+#include "game/player/main_character.h"
+#include "game/tutorial/tutorial_controller.h"
+#include "game/weapons/super_shoot.h"
 
 namespace Tarnwick {
 

@@ -2,9 +2,13 @@
 
 #include "core/audio/taptic_manager.h"
 #include "core/prefs/prefs_container.h"
+#include "game/economy/rank_controller.h"
 #include "game/flow/game_manager.h"
+#include "game/levels/level_manager.h"
+#include "game/player/main_character.h"
 #include "game/services/advertising_manager.h"
 #include "game/services/analytics_events.h"
+#include "game/tutorial/tutorial_controller.h"
 #include "platform/engine/log.h"
 
 #include <cmath>

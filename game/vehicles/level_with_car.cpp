@@ -1,6 +1,7 @@
 #include "game/vehicles/level_with_car.h"
 
 #include "game/flow/game_manager.h"
+#include "game/player/main_character.h"
 
 namespace Tarnwick {
 

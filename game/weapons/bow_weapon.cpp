@@ -2,7 +2,11 @@
 
 #include "core/extensions/extensions.h"
 #include "core/pools/pools_manager.h"
+#include "game/economy/gift_controller.h"
 #include "game/flow/game_manager.h"
+#include "game/levels/level_manager.h"
+#include "game/player/main_character.h"
+#include "game/weapons/super_shoot.h"
 
 #include <optional>
 

@@ -2,8 +2,12 @@
 
 #include "core/extensions/extensions.h"
 #include "core/prefs/prefs_container.h"
+#include "game/economy/gift_controller.h"
 #include "game/flow/game_manager.h"
+#include "game/levels/level_manager.h"
 #include "game/player/input_controller.h"
+#include "game/player/main_character.h"
+#include "game/tutorial/tutorial_controller.h"
 #include "game/weapons/ammo.h"
 #include "platform/engine/time.h"
 #include "platform/physics/queries.h"

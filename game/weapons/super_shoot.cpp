@@ -2,6 +2,7 @@
 
 #include "core/prefs/prefs_container.h"
 #include "game/flow/game_manager.h"
+#include "game/player/main_character.h"
 #include "game/services/advertising_manager.h"
 #include "game/services/analytics_events.h"
 #include "platform/engine/log.h"

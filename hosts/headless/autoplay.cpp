@@ -10,6 +10,7 @@
 #include "game/levels/level_preset.h"
 #include "game/player/aim_controller.h"
 #include "game/player/main_character.h"
+#include "game/ui/tap_to_start.h"
 #include "game/weapons/super_shoot.h"
 #include "hosts/headless/screen_points.h"
 #include "platform/engine/world.h"

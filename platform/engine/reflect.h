@@ -443,23 +443,46 @@ TypeInfo MakeTypeInfo(const char* name, const TypeInfo* base) {
 
 }  // namespace Engine
 
+namespace Engine::Detail {
+// The reflected base's type, or null for a root (Engine::Object has none).
+template <class B>
+const TypeInfo* ReflectedBase() {
+  if constexpr (requires { B::StaticType(); })
+    return &B::StaticType();
+  else
+    return nullptr;
+}
+
+// The one TypeInfo of T, built on first use.
+template <class T, class Base>
+const TypeInfo& ReflectedType(const char* name) {
+  static const TypeInfo info = MakeTypeInfo<T>(name, ReflectedBase<Base>());
+  return info;
+}
+}  // namespace Engine::Detail
+
 // Declares the reflected type of a class; `Base` is its reflected base class
 // or Engine::Object for a root. It goes first in the class body and ends in
 // `private:`, the access a class body starts in, so the members after it keep
 // the access they would have without it: a class names its `public:` part.
-#define TW_REFLECT(T, Base)                                                          \
- public:                                                                             \
-  static const ::Engine::TypeInfo& StaticType() {                                    \
-    static const ::Engine::TypeInfo info = ::Engine::MakeTypeInfo<T>(#T, BaseType<Base>()); \
-    return info;                                                                     \
-  }                                                                                  \
-  const ::Engine::TypeInfo& type() const override { return StaticType(); }          \
-                                                                                     \
- private:                                                                            \
-  template <class B>                                                                 \
-  static const ::Engine::TypeInfo* BaseType() {                                      \
-    if constexpr (requires { B::StaticType(); })                                     \
-      return &B::StaticType();                                                       \
-    else                                                                             \
-      return nullptr;                                                                \
-  }
+#define TW_REFLECT(T, Base)                                                                            \
+ public:                                                                                               \
+  static const ::Engine::TypeInfo& StaticType() { return ::Engine::Detail::ReflectedType<T, Base>(#T); } \
+  const ::Engine::TypeInfo& type() const override { return StaticType(); }                            \
+                                                                                                       \
+ private:
+
+// The same for a class whose header only declares the classes of its
+// reference fields: the type is built from the field list, which needs them
+// whole, so one source file that includes them defines it with
+// TW_REFLECT_DEFINE(T, Base) at namespace scope.
+#define TW_REFLECT_DECLARE(T, Base)                \
+ public:                                           \
+  static const ::Engine::TypeInfo& StaticType();   \
+  const ::Engine::TypeInfo& type() const override; \
+                                                   \
+ private:
+
+#define TW_REFLECT_DEFINE(T, Base)                                                                    \
+  const ::Engine::TypeInfo& T::StaticType() { return ::Engine::Detail::ReflectedType<T, Base>(#T); } \
+  const ::Engine::TypeInfo& T::type() const { return StaticType(); }

@@ -2,6 +2,9 @@
 // scene fills it.
 #include "core/cheat/cheat_manager.h"
 #include "core/prefs/prefs_container.h"
+#include "game/levels/level_manager.h"
+#include "game/player/main_character.h"
+#include "game/services/rate_us.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"

@@ -3,6 +3,7 @@
 #include "core/audio/audio_manager.h"
 #include "core/cheat/cheat_manager.h"
 #include "game/game_types.h"
+#include "game/levels/level_manager.h"
 #include "hosts/app.h"
 #include "platform/engine/content.h"
 #include "platform/engine/log.h"

@@ -2,6 +2,8 @@
 // themes and the rebuild of the level.
 #include "core/prefs/prefs_container.h"
 #include "game/levels/level.h"
+#include "game/levels/level_manager.h"
+#include "game/levels/level_themes_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/render/render_settings.h"

@@ -2,8 +2,13 @@
 // counters, stations and the level summary.
 #include "core/prefs/prefs_container.h"
 #include "game/economy/gift_data.h"
+#include "game/economy/loot_keys_manager.h"
 #include "game/levels/level.h"
 #include "game/levels/level_info.h"
+#include "game/levels/level_manager.h"
+#include "game/tutorial/tutorial_controller.h"
+#include "game/ui/fade_screen.h"
+#include "game/ui/gameplay_page.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/prefs/prefs.h"

@@ -3,6 +3,8 @@
 #include "core/extensions/extensions.h"
 #include "core/prefs/prefs_container.h"
 #include "game/levels/level.h"
+#include "game/levels/level_manager.h"
+#include "game/player/main_character.h"
 #include "platform/engine/time.h"
 #include "tests/game/game_fixture.h"
 

@@ -4,6 +4,7 @@
 #include "core/pools/pool.h"
 #include "game/economy/dropper.h"
 #include "game/economy/money.h"
+#include "game/player/main_character.h"
 #include "platform/engine/world.h"
 #include "platform/physics/queries.h"
 #include "tests/game/game_fixture.h"

@@ -4,6 +4,7 @@
 #include "game/economy/multiplier_xp.h"
 #include "game/economy/rank_controller.h"
 #include "game/economy/rank_progress_menu.h"
+#include "game/ui/tap_to_start.h"
 #include "platform/engine/content.h"
 #include "platform/engine/world.h"
 #include "platform/render/particle_system.h"

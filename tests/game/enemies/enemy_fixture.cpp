@@ -1,6 +1,7 @@
 #include "tests/game/enemies/enemy_fixture.h"
 
 #include "game/enemies/enemy_base.h"
+#include "game/levels/level_manager.h"
 #include "platform/render/renderer.h"
 
 namespace EnemyTests {

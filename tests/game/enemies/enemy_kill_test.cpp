@@ -3,6 +3,8 @@
 // station, the reset and the lost level of the alarm push.
 #include "game/enemies/enemy_base.h"
 #include "game/enemies/ragdoll_controller.h"
+#include "game/levels/level_manager.h"
+#include "game/player/main_character.h"
 #include "platform/animation/animation_events.h"
 #include "tests/game/enemies/enemy_fixture.h"
 

@@ -5,6 +5,7 @@
 #include "game/enemies/enemy_with_button.h"
 #include "game/enemies/enemy_with_radio.h"
 #include "game/enemies/simple_enemy.h"
+#include "game/player/main_character.h"
 #include "platform/animation/animation_events.h"
 #include "game/weapons/targets_manager.h"
 #include "platform/render/renderer.h"

@@ -2,6 +2,8 @@
 // the revive through a rewarded advertisement and the restart.
 #include "core/prefs/prefs_container.h"
 #include "game/levels/level.h"
+#include "game/levels/level_manager.h"
+#include "game/player/main_character.h"
 #include "tests/game/pages/pages_fixture.h"
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "tests/game/pages/pages_fixture.h"
 
 #include "core/prefs/prefs_container.h"
+#include "game/ui/tap_to_start.h"
 #include "hosts/headless/screen_points.h"
 #include "platform/engine/build.h"
 #include "platform/engine/world.h"

@@ -1,6 +1,10 @@
 // The win page in the running game: the experience it shows and adds, the
 // multiplier offer, the rank rise, and where it leads.
 #include "core/prefs/prefs_container.h"
+#include "game/economy/chests_page.h"
+#include "game/economy/rank_controller.h"
+#include "game/player/main_character.h"
+#include "game/ui/fade_screen.h"
 #include "platform/engine/world.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/graphic.h"

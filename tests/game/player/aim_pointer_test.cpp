@@ -1,5 +1,6 @@
 #include "game/flow/game_manager.h"
 #include "game/player/aim_pointer.h"
+#include "game/player/main_character.h"
 #include "tests/game/player/player_fixture.h"
 
 #include <functional>

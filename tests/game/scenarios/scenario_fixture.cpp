@@ -1,6 +1,7 @@
 #include "tests/game/scenarios/scenario_fixture.h"
 
 #include "core/prefs/prefs_container.h"
+#include "game/economy/rank_controller.h"
 #include "game/levels/level_manager.h"
 #include "platform/engine/enum.h"
 

@@ -8,6 +8,7 @@
 #include "game/player/main_character.h"
 #include "game/tutorial/tutorial_controller.h"
 #include "game/tutorial/tutorial_text.h"
+#include "game/ui/tap_to_start.h"
 #include "game/ui/win_page.h"
 #include "hosts/headless/screen_points.h"
 #include "platform/engine/world.h"

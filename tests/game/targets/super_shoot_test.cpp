@@ -2,6 +2,8 @@
 // its look, and the tutorial hint.
 #include "core/prefs/prefs_container.h"
 #include "game/levels/level.h"
+#include "game/levels/level_manager.h"
+#include "game/player/main_character.h"
 #include "game/services/advertising_manager.h"
 #include "game/weapons/super_shoot.h"
 #include "platform/engine/build.h"

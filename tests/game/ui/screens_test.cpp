@@ -3,6 +3,7 @@
 #include "core/pools/pool.h"
 #include "core/prefs/prefs_container.h"
 #include "game/ui/level_progression.h"
+#include "game/ui/tap_to_start.h"
 #include "hosts/headless/screen_points.h"
 #include "platform/engine/world.h"
 #include "tests/game/game_fixture.h"

@@ -2,6 +2,9 @@
 // release kills an enemy of the station, the shot cycle's timing, and the
 // scripted super shot.
 #include "core/prefs/prefs_container.h"
+#include "game/levels/level_manager.h"
+#include "game/player/main_character.h"
+#include "game/tutorial/tutorial_controller.h"
 #include "game/weapons/bow_weapon.h"
 #include "hosts/headless/runner.h"
 #include "platform/engine/time.h"
