@@ -56,12 +56,38 @@ class Tuning : public Asset {
   Ref<GameObject> Spawn;
 };
 
+// A member written straight after TW_REFLECT is as private as in any class body.
+class Sealed : public Behaviour {
+  TW_REFLECT(Sealed, Behaviour)
+  int hidden = 0;
+};
+template <class T>
+concept OpensHidden = requires(T& t) { t.hidden; };
+static_assert(!OpensHidden<Sealed>, "TW_REFLECT must not leave the class body public");
+
+// A type whose header would only declare the classes of its fields: declared
+// in the class, defined apart.
+class Outpost : public Behaviour {
+  TW_REFLECT_DECLARE(Outpost, Behaviour)
+ public:
+  template <class V>
+  void Reflect(V& v) {
+    Behaviour::Reflect(v);
+    v("Range", Range);
+    v("Watch", Watch);
+  }
+  float Range = 0;
+  Ref<Guard> Watch;
+};
+TW_REFLECT_DEFINE(Outpost, Behaviour)
+
 class ContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     World::Get().Reset();
     Types::Register<Guard>();
     Types::Register<Tuning>();
+    Types::Register<Outpost>();
     root = fs::temp_directory_path() / ("tw-content-" + std::to_string(::getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
@@ -113,6 +139,27 @@ TEST_F(ContentTest, SceneWithPrefabInstancesOverridesAndReferences) {
   EXPECT_EQ(uint32_t(ga->Sight), (1u << 0) | (1u << 8)) << "a layer mask by names";
   ASSERT_EQ(gb->Path.size(), 1u);
   EXPECT_EQ(gb->Path[0].Wait, 0.5f);
+}
+
+TEST_F(ContentTest, ATypeDefinedApartFromItsClassLoadsAndCopiesLikeAnyOther) {
+  Write("scenes/build.json", R"({"scenes": ["Main", "Post"]})");
+  Write("scenes/Post.json", R"({"objects": [{"id": "g", "prefab": "prefabs/Guard", "name": "G"},
+    {"name": "Post", "components": [{"type": "Outpost", "fields": {"Range": 4, "Watch": "#g"}}]}]})");
+  ContentErrors errors;
+  ASSERT_TRUE(Scenes::Load("Post", errors)) << errors.Joined();
+  World::Get().RunFrame(1.0f / 60);
+  GameObject* post = World::Get().Find("Post");
+  ASSERT_TRUE(post && post->GetComponent<Outpost>());
+  const Outpost& outpost = *post->GetComponent<Outpost>();
+  EXPECT_EQ(outpost.type().name, "Outpost");
+  EXPECT_EQ(&outpost.type(), &Outpost::StaticType());
+  EXPECT_EQ(outpost.type().base, Guard::StaticType().base) << "both are behaviours";
+  EXPECT_EQ(outpost.Range, 4.0f);
+  EXPECT_EQ(outpost.Watch.get(), World::Get().Find("G")->GetComponent<Guard>());
+  const Outpost* copy = World::Get().Instantiate(&outpost);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Range, 4.0f);
+  EXPECT_EQ(copy->Watch.get(), outpost.Watch.get()) << "a reference out of the copy stays";
 }
 
 TEST_F(ContentTest, ResourceFolderLoadsOnceAndResolvesAssetReferences) {
