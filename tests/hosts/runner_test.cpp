@@ -136,6 +136,21 @@ TEST_F(RunnerTest, BadArgumentsScriptsAndContentExitTwo) {
   EXPECT_EQ(Tarnwick("run --headless --content " + (dir / "bad").string()).status, 2);
 }
 
+// A number the script cannot use stops the run before its first frame, with
+// the line that holds it; none of them aborts the program or runs for ever.
+TEST_F(RunnerTest, ABadNumberInAScriptExitsTwoBeforeTheRun) {
+  const char* const bad[] = {"expect frame == abc", "expect timescale > x", "expect count kill == many",
+                             "expect frame < 99999999999", "wait inf", "wait 1e10", "wait infs",
+                             "drag 0 0 10 10 inf", "wait-until scene Game within inf"};
+  for (const char* line : bad) {
+    fs::path trace = dir / "t.jsonl";
+    auto r = Tarnwick(Run("--trace " + trace.string() + " --script " + Script(std::string("wait 1\n") + line + "\n")));
+    EXPECT_EQ(r.status, 2) << line << "\n" << r.out;
+    EXPECT_NE(r.out.find("script.txt:2: expected "), std::string::npos) << line << "\n" << r.out;
+    EXPECT_FALSE(fs::exists(trace)) << line << ": the run did not start";
+  }
+}
+
 TEST_F(RunnerTest, TheShippedContentIsClean) {
   auto r = Tarnwick("check-content " + std::string(TW_CONTENT));
   EXPECT_EQ(r.status, 0) << r.out;
