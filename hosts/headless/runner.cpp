@@ -376,6 +376,10 @@ int Run(const RunOptions& options) {
     std::cerr << errors.Joined();
     return finish(2);
   }
+  if (const auto startUp = App::StartUpProblems(); !startUp.empty()) {
+    for (const auto& line : startUp) std::cerr << line << "\n";
+    return finish(2);
+  }
   world.ActivateScene(scene);
   Engine::Trace::Emit("scene", {{"name", scenes.front()}, {"result", "Success"}});
 

@@ -151,6 +151,32 @@ TEST_F(RunnerTest, ABadNumberInAScriptExitsTwoBeforeTheRun) {
   }
 }
 
+// A settings asset that start-up needs and cannot load stops the run as
+// bad content, naming what is missing.
+TEST_F(RunnerTest, ASettingsAssetThatDoesNotLoadIsAContentError) {
+  struct Case {
+    const char* file;
+    const char* text;  // null: the file is missing
+  };
+  for (Case c : {Case{"OtherSettings", ""}, Case{"OtherSettings", "{\"type\": \"Other"},
+                 Case{"OtherSettings", nullptr}, Case{"InitializeSettingsManager", ""},
+                 Case{"InitializeSettingsManager", nullptr}}) {
+    fs::path content = dir / "content";
+    fs::remove_all(content);
+    fs::copy(TW_CONTENT, content, fs::copy_options::recursive);
+    fs::path file = content / "Resources/Core" / (std::string(c.file) + ".json");
+    if (c.text)
+      std::ofstream(file, std::ios::trunc) << c.text;
+    else
+      fs::remove(file);
+    auto r = Tarnwick("run --headless --frames 5 --content " + content.string() + " --data-dir " +
+                      (dir / "data").string());
+    EXPECT_EQ(r.status, 2) << c.file << "\n" << r.out;
+    EXPECT_NE(r.out.find(std::string("Resources/Core: $: expected a settings asset of class ") + c.file), std::string::npos)
+        << r.out;
+  }
+}
+
 TEST_F(RunnerTest, TheShippedContentIsClean) {
   auto r = Tarnwick("check-content " + std::string(TW_CONTENT));
   EXPECT_EQ(r.status, 0) << r.out;
