@@ -88,6 +88,24 @@ bool ReadJson(const fs::path& file, const std::string& label, Json& out, Content
   return true;
 }
 
+// How many levels the hierarchy under `root` has, itself included. Walked
+// without recursion: it is what keeps the recursive walks bounded.
+int Height(const Transform* root) {
+  int height = 0;
+  std::vector<std::pair<const Transform*, int>> todo{{root, 1}};
+  while (!todo.empty()) {
+    auto [t, depth] = todo.back();
+    todo.pop_back();
+    height = std::max(height, depth);
+    for (const Transform* child : t->children()) todo.push_back({child, depth + 1});
+  }
+  return height;
+}
+
+std::string DepthLimit() {
+  return "objects nested at most " + std::to_string(Content::kMaxObjectDepth) + " deep";
+}
+
 std::string Label(const fs::path& file) {
   std::error_code ec;
   fs::path rel = fs::relative(file, S().root, ec);
@@ -106,13 +124,18 @@ class Builder : public LoadContext {
       Error("an object");
       return nullptr;
     }
+    if (depth_ >= Content::kMaxObjectDepth) {
+      Error(DepthLimit());
+      return nullptr;
+    }
+    ++depth_;
     GameObject* go = nullptr;
     if (const Json* prefab = Detail::ObjectFind(j, "prefab"))
       go = InstancePrefab(*prefab, parent);
     else
       go = NewObject(parent);
-    if (!go) return nullptr;
-    ApplyObjectKeys(j, go);
+    if (go) ApplyObjectKeys(j, go);
+    --depth_;
     return go;
   }
 
@@ -173,6 +196,10 @@ class Builder : public LoadContext {
       Object* found = path.empty() || path.front() == '#' ? nullptr : Resolve(path, why);
       original = dynamic_cast<GameObject*>(found);
       if (!original) Error("the path of a prefab" + (why.empty() ? "" : " (" + why + ")"));
+    }
+    if (original && depth_ - 1 + Height(original->transform()) > Content::kMaxObjectDepth) {
+      Error(DepthLimit() + ", counting the levels of \"" + path + "\"");
+      original = nullptr;
     }
     Pop();
     if (!original) return nullptr;
@@ -354,6 +381,7 @@ class Builder : public LoadContext {
 
   int scene_;
   bool templates_;
+  int depth_ = 0;  // of the object being built, in this file's hierarchy
   std::map<std::string, Object*, std::less<>> ids_;
   std::vector<Pending> pending_;
 };

@@ -177,6 +177,33 @@ TEST_F(RunnerTest, ASettingsAssetThatDoesNotLoadIsAContentError) {
   }
 }
 
+// A hierarchy nested far too deep is one content error, not a stack overflow,
+// both when the content is checked and when the game loads it.
+TEST_F(RunnerTest, ADeeplyNestedPrefabIsReportedNotACrash) {
+  fs::path content = dir / "content";
+  fs::copy(TW_CONTENT, content, fs::copy_options::recursive);
+  {
+    std::ofstream deep(content / "prefabs/Deep.json");
+    deep << R"({"root": )";
+    for (int i = 0; i < 100000; ++i) deep << R"({"children": [)";
+    deep << "{}";
+    for (int i = 0; i < 100000; ++i) deep << "]}";
+    deep << "}";
+  }
+  nlohmann::json game;
+  std::ifstream(content / "scenes/Game.json") >> game;
+  game["objects"].push_back({{"name", "Deep"}, {"prefab", "prefabs/Deep"}});
+  std::ofstream(content / "scenes/Game.json", std::ios::trunc) << game.dump();
+
+  auto check = Tarnwick("check-content " + content.string());
+  EXPECT_EQ(check.status, 2);
+  EXPECT_NE(check.out.find("prefabs/Deep.json: $.root.children[0]"), std::string::npos) << check.out.substr(0, 300);
+  EXPECT_NE(check.out.find("expected objects nested at most 256 deep"), std::string::npos);
+  auto run = Tarnwick("run --headless --frames 120 --content " + content.string() + " --data-dir " +
+                      (dir / "data").string());
+  EXPECT_GE(run.status, 0) << "the run ended without a signal\n" << run.out.substr(0, 300);
+}
+
 TEST_F(RunnerTest, TheShippedContentIsClean) {
   auto r = Tarnwick("check-content " + std::string(TW_CONTENT));
   EXPECT_EQ(r.status, 0) << r.out;

@@ -176,3 +176,56 @@ TEST_F(ContentTest, CheckAllReportsEveryProblemOfEveryFile) {
   for (const auto& line : all.lines) EXPECT_EQ(line.rfind("scenes/Broken.json: $.objects[0].", 0), 0u) << line;
   EXPECT_TRUE(World::Get().AllObjects().empty()) << "a checked scene leaves nothing behind";
 }
+
+namespace {
+// `levels` objects each the only child of the one before; the last is `leaf`.
+std::string Chain(int levels, const std::string& leaf = "{}") {
+  std::string text;
+  for (int i = 1; i < levels; ++i) text += R"({"children": [)";
+  text += leaf;
+  for (int i = 1; i < levels; ++i) text += "]}";
+  return text;
+}
+}  // namespace
+
+// Objects nest at most kMaxObjectDepth deep, prefab copies counted in, so no
+// hierarchy is deep enough to exhaust the stack of a walk over it.
+TEST_F(ContentTest, NestingIsBoundedAndReportedWithTheFileAndPath) {
+  const int limit = Content::kMaxObjectDepth;
+  Write("prefabs/Tall.json", R"({"root": )" + Chain(200) + "}");
+  struct Case {
+    const char* file;
+    std::string text;
+    const char* expected;  // a part of the one error line; null: it loads
+  };
+  const Case cases[] = {
+      {"prefabs/AtTheLimit.json", R"({"root": )" + Chain(limit) + "}", nullptr},
+      {"prefabs/OneTooDeep.json", R"({"root": )" + Chain(limit + 1) + "}", "expected objects nested at most 256 deep"},
+      {"prefabs/VeryDeep.json", R"({"root": )" + Chain(100000) + "}", "expected objects nested at most 256 deep"},
+      {"prefabs/CopyAtTheLimit.json", R"({"root": )" + Chain(limit - 199, R"({"prefab": "prefabs/Tall"})") + "}",
+       nullptr},
+      {"prefabs/CopyTooDeep.json", R"({"root": )" + Chain(limit - 198, R"({"prefab": "prefabs/Tall"})") + "}",
+       "expected objects nested at most 256 deep, counting the levels of \"prefabs/Tall\""},
+      {"scenes/VeryDeep.json", R"({"objects": [)" + Chain(100000) + "]}", "expected objects nested at most 256 deep"},
+  };
+  for (const Case& c : cases) {
+    Write(c.file, c.text);
+    ContentErrors errors;
+    const fs::path file(c.file);
+    const bool scene = file.parent_path() == "scenes";
+    bool loaded = scene ? Content::BuildScene(file.stem().string(), errors) >= 0
+                        : Content::Load(fs::path(c.file).replace_extension().generic_string(), errors) != nullptr;
+    if (!c.expected) {
+      EXPECT_TRUE(loaded && errors.ok()) << c.file << "\n" << errors.Joined().substr(0, 500);
+      continue;
+    }
+    EXPECT_FALSE(loaded) << c.file;
+    ASSERT_EQ(errors.lines.size(), 1u) << c.file;
+    const std::string& line = errors.lines[0];
+    const std::string where = std::string(c.file) + (scene ? ": $.objects[0]" : ": $.root") + ".children[0].children[0]";
+    EXPECT_EQ(line.rfind(where, 0), 0u) << line.substr(0, 200);
+    EXPECT_NE(line.find(c.expected), std::string::npos) << line.substr(line.size() - 200);
+  }
+  ContentErrors all = Content::CheckAll();
+  EXPECT_EQ(all.lines.size(), 4u) << "each deep file once, and nothing else";
+}
