@@ -1,4 +1,6 @@
 // Runs the real program the way a test harness or CI would.
+#include "platform/prefs/sqlite_prefs.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
@@ -202,6 +204,24 @@ TEST_F(RunnerTest, ADeeplyNestedPrefabIsReportedNotACrash) {
   auto run = Tarnwick("run --headless --frames 120 --content " + content.string() + " --data-dir " +
                       (dir / "data").string());
   EXPECT_GE(run.status, 0) << "the run ended without a signal\n" << run.out.substr(0, 300);
+}
+
+// A stored level the game cannot use is played as the nearest usable one,
+// with one warning, and stays as stored while the player has not finished a
+// level.
+TEST_F(RunnerTest, AStoredLevelOutsideWhatTheGameUsesIsClampedAndKept) {
+  for (int32_t stored : {-5, 2147483647}) {
+    fs::remove_all(dir / "data");
+    Engine::SqlitePrefs::Open(dir / "data")->SetInt("Level", stored);
+    auto r = Tarnwick(Run("--script " + Script("wait-until state TapToPlay within 300\nwait 30\nexpect pref Level == " +
+                                               std::to_string(stored) + "\n")));
+    EXPECT_EQ(r.status, 0) << stored << "\n" << r.out;
+    const std::string warning = "the stored Level " + std::to_string(stored) + " is outside 0 to 999999";
+    const size_t first = r.out.find(warning);
+    EXPECT_NE(first, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(warning, first + 1), std::string::npos) << "one warning\n" << r.out;
+    EXPECT_EQ(r.out.find("no level template"), std::string::npos) << r.out;
+  }
 }
 
 TEST_F(RunnerTest, TheShippedContentIsClean) {
