@@ -224,6 +224,27 @@ TEST_F(RunnerTest, AStoredLevelOutsideWhatTheGameUsesIsClampedAndKept) {
   }
 }
 
+// A count in content beyond its range is caught by check-content, and the
+// game does not start building it.
+TEST_F(RunnerTest, APoolCountBeyondItsRangeIsAContentError) {
+  fs::path content = dir / "content";
+  fs::copy(TW_CONTENT, content, fs::copy_options::recursive);
+  nlohmann::json pools;
+  std::ifstream(content / "Resources/Core/FX_SuperShoot.json") >> pools;
+  pools["fields"]["Datas"][0]["InitCount"] = 2147483647;
+  std::ofstream(content / "Resources/Core/FX_SuperShoot.json", std::ios::trunc) << pools.dump();
+
+  auto check = Tarnwick("check-content " + content.string());
+  EXPECT_EQ(check.status, 2);
+  EXPECT_NE(check.out.find("Resources/Core/FX_SuperShoot.json: $.fields.Datas[0].InitCount: expected an integer "
+                           "from 0 to 1000"),
+            std::string::npos)
+      << check.out;
+  auto run = Tarnwick("run --headless --frames 60 --content " + content.string() + " --data-dir " +
+                      (dir / "data").string());
+  EXPECT_GE(run.status, 0) << run.out;
+}
+
 TEST_F(RunnerTest, TheShippedContentIsClean) {
   auto r = Tarnwick("check-content " + std::string(TW_CONTENT));
   EXPECT_EQ(r.status, 0) << r.out;

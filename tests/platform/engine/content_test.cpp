@@ -229,3 +229,54 @@ TEST_F(ContentTest, NestingIsBoundedAndReportedWithTheFileAndPath) {
   ContentErrors all = Content::CheckAll();
   EXPECT_EQ(all.lines.size(), 4u) << "each deep file once, and nothing else";
 }
+
+namespace {
+class Spawner : public Asset {
+  TW_REFLECT(Spawner, Asset)
+ public:
+  template <class V>
+  void Reflect(V& v) {
+    v("Count", Count, FieldRange{0, 1000});
+    v("Rate", Rate, FieldRange{0, 10});
+  }
+  int Count = 0;
+  float Rate = 0;
+};
+}  // namespace
+
+// A count or size with a stated range loads only inside it, so content
+// cannot ask the game to build or cast without end.
+TEST_F(ContentTest, CountsAndSizesLoadOnlyWithinTheirRange) {
+  Types::Register<Spawner>();
+  struct Case {
+    const char* fields;
+    const char* expected;  // a part of the one error line; null: it loads
+  };
+  const Case cases[] = {
+      {R"({"Count": 0, "Rate": 0})", nullptr},
+      {R"({"Count": 1000, "Rate": 10})", nullptr},
+      {R"({"Count": 1001})", "$.fields.Count: expected an integer from 0 to 1000"},
+      {R"({"Count": -1})", "$.fields.Count: expected an integer from 0 to 1000"},
+      {R"({"Count": 1e9})", "$.fields.Count: expected an integer from 0 to 1000"},
+      {R"({"Count": 2147483647})", "$.fields.Count: expected an integer from 0 to 1000"},
+      {R"({"Count": 1e39})", "$.fields.Count: expected an integer from 0 to 1000"},
+      {R"({"Count": 2.5})", "$.fields.Count: expected an integer"},
+      {R"({"Rate": 10.5})", "$.fields.Rate: expected a number from 0 to 10"},
+      {R"({"Rate": -0.1})", "$.fields.Rate: expected a number from 0 to 10"},
+      {R"({"Rate": 1e300})", "$.fields.Rate: expected a number from 0 to 10"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string path = "Resources/Spawners/S" + std::to_string(n++);
+    Write(path + ".json", std::string(R"({"type": "Spawner", "fields": )") + c.fields + "}");
+    ContentErrors errors;
+    Object* loaded = Content::Load(path, errors);
+    if (!c.expected) {
+      EXPECT_TRUE(loaded && errors.ok()) << c.fields << "\n" << errors.Joined();
+      continue;
+    }
+    EXPECT_EQ(loaded, nullptr) << c.fields;
+    ASSERT_EQ(errors.lines.size(), 1u) << c.fields << "\n" << errors.Joined();
+    EXPECT_NE(errors.lines[0].find(c.expected), std::string::npos) << errors.lines[0];
+  }
+}
