@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -254,4 +255,25 @@ TEST_F(RunnerTest, PrefsDumpOfAFolderWithoutPreferencesSaysSo) {
   auto r = Tarnwick("prefs dump --data-dir " + (dir / "none").string());
   EXPECT_EQ(r.status, 0);
   EXPECT_FALSE(fs::exists(dir / "none")) << "a dump creates nothing";
+}
+
+// Special files where the game expects its own: neither the game nor the
+// dump waits on a FIFO or reads a device without end.
+TEST_F(RunnerTest, AFifoOrADeviceInPlaceOfAFileIsReportedNotWaitedOn) {
+  fs::create_directories(dir / "data");
+  ASSERT_EQ(mkfifo((dir / "data/prefs.sqlite").c_str(), 0666), 0);
+  auto dump = Tarnwick("prefs dump --data-dir " + (dir / "data").string());
+  EXPECT_NE(dump.status, 0);
+  EXPECT_NE(dump.out.find("is not a regular file"), std::string::npos) << dump.out;
+  auto run = Tarnwick(Run("--frames 30"));
+  EXPECT_EQ(run.status, 0) << "the game goes on without saving\n" << run.out;
+  EXPECT_NE(run.out.find("is not a regular file"), std::string::npos) << run.out;
+
+  fs::path content = dir / "content";
+  fs::copy(TW_CONTENT, content, fs::copy_options::recursive);
+  fs::remove(content / "audio/SoundGameplay_Win.wav");
+  fs::create_symlink("/dev/urandom", content / "audio/SoundGameplay_Win.wav");
+  auto check = Tarnwick("check-content " + content.string());
+  EXPECT_EQ(check.status, 2);
+  EXPECT_NE(check.out.find("audio/SoundGameplay_Win.wav: $: expected a regular file"), std::string::npos) << check.out;
 }

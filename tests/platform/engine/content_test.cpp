@@ -1,7 +1,9 @@
 #include "platform/engine/content.h"
+#include "platform/engine/files.h"
 #include "platform/engine/world.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -279,4 +281,38 @@ TEST_F(ContentTest, CountsAndSizesLoadOnlyWithinTheirRange) {
     ASSERT_EQ(errors.lines.size(), 1u) << c.fields << "\n" << errors.Joined();
     EXPECT_NE(errors.lines[0].find(c.expected), std::string::npos) << errors.lines[0];
   }
+}
+
+// Only regular files are read, and only up to a size: a link to a device, a
+// FIFO or a huge file is one clear error, and nothing waits or fills memory.
+TEST_F(ContentTest, OnlyRegularFilesOfBoundedSizeAreRead) {
+  fs::create_directories(root / "prefabs");
+  fs::create_symlink("/dev/zero", root / "prefabs/Zero.json");
+  fs::create_symlink("/dev/urandom", root / "prefabs/Noise.json");
+  ASSERT_EQ(mkfifo((root / "prefabs/Pipe.json").c_str(), 0666), 0);
+  fs::create_directories(root / "prefabs/Folder.json");
+  std::ofstream(root / "prefabs/Huge.json") << R"({"root": {}})";
+  fs::resize_file(root / "prefabs/Huge.json", kMaxContentFileBytes + 1);
+  const std::string smallest = R"({"root": {}})";
+  std::ofstream(root / "prefabs/Largest.json") << smallest << std::string(kMaxContentFileBytes - smallest.size(), ' ');
+  struct Case {
+    const char* path;
+    const char* expected;  // the error line; null: it loads
+  };
+  const Case cases[] = {
+      {"prefabs/Zero", "prefabs/Zero.json: $: expected a regular file (not a folder, device, FIFO or socket)"},
+      {"prefabs/Noise", "prefabs/Noise.json: $: expected a regular file (not a folder, device, FIFO or socket)"},
+      {"prefabs/Pipe", "prefabs/Pipe.json: $: expected a regular file (not a folder, device, FIFO or socket)"},
+      {"prefabs/Folder", "prefabs/Folder.json: $: expected a regular file (not a folder, device, FIFO or socket)"},
+      {"prefabs/Huge", "prefabs/Huge.json: $: expected a file of at most 16777216 bytes, not 16777217"},
+  };
+  for (const Case& c : cases) {
+    ContentErrors errors;
+    EXPECT_EQ(Content::Load(c.path, errors), nullptr) << c.path;
+    EXPECT_EQ(errors.lines, (std::vector<std::string>{c.expected}));
+  }
+  ContentErrors largest;
+  EXPECT_NE(Content::Load("prefabs/Largest", largest), nullptr) << largest.Joined();
+  ContentErrors all = Content::CheckAll();
+  EXPECT_EQ(all.lines.size(), 4u) << "the folder is a folder, the rest each once\n" << all.Joined();
 }
