@@ -78,6 +78,11 @@ std::vector<std::string> Start(const Setup& setup) {
   return problems;
 }
 
+std::vector<std::string> StartUpProblems() {
+  if (!Engine::World::Get().FindObjectOfType<Core::Initializer>(true)) return {};
+  return Core::Initializer::SettingsProblems();
+}
+
 void Stop() {
   Engine::World::Get().Reset();
   Tween::KillAll();

@@ -25,6 +25,11 @@ void InstallServices();
 // Returns the problems that stop the game from starting (each one line).
 std::vector<std::string> Start(const Setup& setup);
 
+// Once the first scene is built: the problems that stop its start-up (the
+// settings assets that start-up reads, when the scene holds the start-up
+// component), each one content error line.
+std::vector<std::string> StartUpProblems();
+
 // Ends the started game as the end of the process would: the world, tweens,
 // input, interface events, the start-up flag, the settings and the content
 // cache go, so that tests and benchmarks can Start again in one process.

@@ -57,6 +57,10 @@ class PooledSet {
   std::unordered_map<uint64_t, Engine::Ref<Engine::GameObject>> items_;
 };
 
+// The most copies content may ask a pool to make in advance: far more than
+// any level holds at once, few enough that making them ends.
+constexpr int kMaxInitElementsCount = 1000;
+
 class Pool : public Engine::Behaviour {
   TW_REFLECT(Pool, Engine::Behaviour)
  public:
@@ -65,7 +69,7 @@ class Pool : public Engine::Behaviour {
     Behaviour::Reflect(v);
     v("_poolContainerType", _poolContainerType);
     v("_prefab", _prefab);
-    v("_initElementsCount", _initElementsCount);
+    v("_initElementsCount", _initElementsCount, Engine::FieldRange{0, kMaxInitElementsCount});
   }
 
   // A new object named `poolName` under `parent` (null: the scene root)

@@ -19,7 +19,7 @@ class PoolGroup : public Engine::Behaviour {
   void Reflect(V& v) {
     Behaviour::Reflect(v);
     v("_prefabs", _prefabs);
-    v("_initElementsCount", _initElementsCount);
+    v("_initElementsCount", _initElementsCount, Engine::FieldRange{0, kMaxInitElementsCount});
   }
 
   // A new object named `poolName` + "_Group" at the scene root carrying the

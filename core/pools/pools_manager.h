@@ -25,7 +25,7 @@ struct PoolsContainerData {
   template <class V>
   void Reflect(V& v) {
     v("PoolName", PoolName);
-    v("InitCount", InitCount);
+    v("InitCount", InitCount, Engine::FieldRange{0, kMaxInitElementsCount});
     v("PoolPrefab", PoolPrefab);
   }
 };

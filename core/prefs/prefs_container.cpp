@@ -1,7 +1,12 @@
 #include "core/prefs/prefs_container.h"
 
 #include "core/prefs/prefs_key.h"
+#include "platform/engine/log.h"
 #include "platform/prefs/prefs.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
 
 namespace Core {
 
@@ -14,7 +19,18 @@ std::string GetString(PrefsKey key) { return Store().GetString(Key(key), ""); }
 void SetString(PrefsKey key, std::string_view value) { Store().SetString(Key(key), value); }
 }  // namespace
 
-int32_t PrefsContainer::Level() { return GetInt(PrefsKey::Level); }
+int32_t PrefsContainer::Level() {
+  const int32_t stored = GetInt(PrefsKey::Level);
+  const int32_t level = std::clamp(stored, 0, kMaxLevel);
+  // Read every frame by some pages: one warning for each unusable value met.
+  static std::optional<int32_t> warned;
+  if (level != stored && warned != stored) {
+    warned = stored;
+    Engine::Log::Warning("the stored Level " + std::to_string(stored) + " is outside 0 to " +
+                         std::to_string(kMaxLevel) + "; level index " + std::to_string(level) + " is played");
+  }
+  return level;
+}
 void PrefsContainer::SetLevel(int32_t v) { SetInt(PrefsKey::Level, v); }
 int32_t PrefsContainer::XP() { return GetInt(PrefsKey::XP); }
 void PrefsContainer::SetXP(int32_t v) { SetInt(PrefsKey::XP, v); }

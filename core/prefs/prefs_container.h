@@ -10,6 +10,12 @@ namespace Core {
 
 class PrefsContainer {
  public:
+  // The highest level index the game plays: far beyond any player, and low
+  // enough that the shown number (index + 1) and the next index fit.
+  static constexpr int32_t kMaxLevel = 999'999;
+  // A stored index outside 0 to kMaxLevel (an edited or damaged store)
+  // reads as the nearest one in it, with one warning; the store keeps it
+  // until the next level is written.
   static int32_t Level();
   static void SetLevel(int32_t value);
   static int32_t XP();

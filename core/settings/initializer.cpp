@@ -4,6 +4,7 @@
 #include "core/scenes/scene_manager.h"
 #include "core/settings/settings.h"
 #include "platform/engine/build.h"
+#include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
@@ -21,8 +22,29 @@ void CreateService(const char* name) {
 }
 }  // namespace
 
+namespace {
+template <class T>
+void Require(std::vector<std::string>& problems) {
+  if (!Settings::GetSettingsObject<T>())
+    problems.push_back("Resources/Core: $: expected a settings asset of class " + T::StaticType().name + " that loads");
+}
+}  // namespace
+
+std::vector<std::string> Initializer::SettingsProblems() {
+  std::vector<std::string> problems;
+  Require<OtherSettings>(problems);
+  Require<InitializeSettingsManager>(problems);
+  Require<SceneSettingsManager>(problems);
+  Require<PoolSettingsManager>(problems);
+  return problems;
+}
+
 void Initializer::Awake() {
   if (isInitialized_) return;
+  // The loader has logged why a file did not load; this says what start-up lacks.
+  const std::vector<std::string> problems = SettingsProblems();
+  for (const std::string& line : problems) Engine::Log::Error(line);
+  if (!problems.empty()) return;
   auto* other = Settings::GetSettingsObject<OtherSettings>();
   auto* init = Settings::GetSettingsObject<InitializeSettingsManager>();
   isInitialized_ = true;

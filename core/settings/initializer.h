@@ -7,6 +7,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/reflect.h"
 
+#include <string>
 #include <vector>
 
 namespace Core {
@@ -27,6 +28,10 @@ class Initializer : public Engine::Behaviour {
   static constexpr const char* kNetworkConnection = "NetworkConnection";
   static constexpr const char* kTapticManager = "TapticManager";
   static constexpr const char* kPoolsManager = "PoolsManager";
+
+  // One content error line for each settings asset that start-up reads and
+  // that is missing or did not load; start-up does not begin while any is.
+  static std::vector<std::string> SettingsProblems();
 
   void Awake() override;
 

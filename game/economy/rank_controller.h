@@ -28,11 +28,13 @@ struct RankData {
 };
 
 // One row of the enemy rank table: the coins an enemy of this rank drops
-// (10 experience each) and the icon above its head.
+// (10 experience each, at most kMaxDropXpCount: each is an object in flight)
+// and the icon above its head.
 struct EnemyRankData {
+  static constexpr int kMaxDropXpCount = 100;
   template <class V>
   void Reflect(V& v) {
-    v("DropXpCount", DropXpCount);
+    v("DropXpCount", DropXpCount, Engine::FieldRange{0, kMaxDropXpCount});
     v("RankIcon", RankIcon);
   }
   int DropXpCount = 0;

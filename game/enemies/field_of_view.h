@@ -51,15 +51,20 @@ struct EdgeInfo {
 class FieldOfView : public Engine::Behaviour {
   TW_REFLECT(FieldOfView, Engine::Behaviour)
  public:
+  // Far finer than the cone needs, and few enough rays to cast each step.
+  static constexpr float kMaxRaysPerDegree = 10;
+  static constexpr float kMaxEdgeResolveIterations = 32;
   template <class V>
   void Reflect(V& v) {
     Behaviour::Reflect(v);
     v("_viewRadius", _viewRadius);
-    v("_viewAngle", _viewAngle);
+    v("_viewAngle", _viewAngle, Engine::FieldRange{0, 360});
     v("_targetMask", _targetMask);
     v("_obstacleMask", _obstacleMask);
-    v("_meshResolution", _meshResolution);
-    v("_edgeResolveIteractions", _edgeResolveIteractions);
+    // Rays cast each step: _viewAngle × _meshResolution, each edge refined
+    // by _edgeResolveIteractions more.
+    v("_meshResolution", _meshResolution, Engine::FieldRange{0, kMaxRaysPerDegree});
+    v("_edgeResolveIteractions", _edgeResolveIteractions, Engine::FieldRange{0, kMaxEdgeResolveIterations});
     v("_edgeDstThreshold", _edgeDstThreshold);
     v("_viewMeshFilter", _viewMeshFilter);
     v("_meshRenderer", _meshRenderer);

@@ -182,6 +182,10 @@ int Play(const PlayOptions& options) {
     std::cerr << errors.Joined();
     return 2;
   }
+  if (const auto startUp = App::StartUpProblems(); !startUp.empty()) {
+    for (const auto& line : startUp) std::cerr << line << "\n";
+    return 2;
+  }
   Engine::World::Get().ActivateScene(first);
 
   const bool fixedStep = options.frames >= 0;

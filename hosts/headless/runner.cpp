@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 namespace Headless {
@@ -262,18 +263,18 @@ class ScriptExecutor {
     if (c.kind == "timescale") {
       ParseCompareOp(a[0], op);
       detail = "the time scale is " + std::to_string(Engine::Time::timeScale);
-      return Compare(Engine::Time::timeScale, op, std::stof(a[1]));
+      return Compare(Engine::Time::timeScale, op, float(c.number));
     }
     if (c.kind == "frame") {
       ParseCompareOp(a[0], op);
       detail = "the frame is " + std::to_string(Engine::Time::frameCount);
-      return Compare(Engine::Time::frameCount, op, std::stoi(a[1]));
+      return Compare(double(Engine::Time::frameCount), op, c.number);
     }
     const int n = trace_.Count(c);
     detail = std::to_string(n) + " matching \"" + a[0] + "\" events";
     if (c.kind == "seen") return n > 0;
     ParseCompareOp(a[1], op);
-    return Compare(n, op, std::stoi(a[2]));
+    return Compare(double(n), op, c.number);
   }
 
   bool PrefHolds(const std::vector<std::string>& a, std::string& detail) const {
@@ -283,14 +284,19 @@ class ScriptExecutor {
     for (const auto& e : store.All()) {
       if (e.key != a[0]) continue;
       detail = "\"" + a[0] + "\" is " + e.value;
-      try {
-        if (e.type == Engine::PrefType::String) return Compare(e.value, op, a[2]);
-        if (e.type == Engine::PrefType::Int) return Compare(std::stoll(e.value), op, std::stoll(a[2]));
-        return Compare(std::stod(e.value), op, std::stod(a[2]));
-      } catch (const std::exception&) {
-        detail += ", which does not compare with \"" + a[2] + "\"";
-        return false;
-      }
+      if (e.type == Engine::PrefType::String) return Compare(e.value, op, a[2]);
+      constexpr long long kMin = std::numeric_limits<long long>::min(), kMax = std::numeric_limits<long long>::max();
+      constexpr double kHuge = std::numeric_limits<double>::max();
+      long long stored = 0, wanted = 0;
+      double storedReal = 0, wantedReal = 0;
+      if (e.type == Engine::PrefType::Int && ParseWhole(e.value, kMin, kMax, stored) &&
+          ParseWhole(a[2], kMin, kMax, wanted))
+        return Compare(stored, op, wanted);
+      if (e.type != Engine::PrefType::Int && ParseFinite(e.value, -kHuge, kHuge, storedReal) &&
+          ParseFinite(a[2], -kHuge, kHuge, wantedReal))
+        return Compare(storedReal, op, wantedReal);
+      detail += ", which does not compare with \"" + a[2] + "\"";
+      return false;
     }
     detail = "\"" + a[0] + "\" is not stored";
     return false;
@@ -368,6 +374,10 @@ int Run(const RunOptions& options) {
   int scene = scenes.empty() ? -1 : Engine::Content::BuildScene(scenes.front(), errors);
   if (scene < 0) {
     std::cerr << errors.Joined();
+    return finish(2);
+  }
+  if (const auto startUp = App::StartUpProblems(); !startUp.empty()) {
+    for (const auto& line : startUp) std::cerr << line << "\n";
     return finish(2);
   }
   world.ActivateScene(scene);

@@ -1,6 +1,8 @@
 #include "hosts/headless/script.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -26,9 +28,9 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
-bool Number(const std::string& s, float& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
+// Every bound is a whole number.
+std::string Range(double lo, double hi) {
+  return std::to_string((long long)lo) + " to " + std::to_string((long long)hi);
 }
 
 // How many words after the kind each condition takes (-1: at least the minimum).
@@ -73,16 +75,43 @@ std::optional<Condition> ParseCondition(const std::vector<std::string>& words, s
     return std::nullopt;
   }
   CompareOp op;
+  const bool compares = c.kind == "timescale" || c.kind == "frame" || c.kind == "count";
   if ((c.kind == "pref" && !ParseCompareOp(c.args[1], op)) ||
-      ((c.kind == "timescale" || c.kind == "frame" || c.kind == "count") &&
-       !ParseCompareOp(c.args[c.kind == "count" ? 1 : 0], op))) {
+      (compares && !ParseCompareOp(c.args[c.kind == "count" ? 1 : 0], op))) {
     error = "expected a comparison: == != < <= > >=";
+    return std::nullopt;
+  }
+  if (!compares) return c;
+  const std::string& word = c.args[c.kind == "count" ? 2 : 1];
+  constexpr int kIntMin = std::numeric_limits<int>::min(), kIntMax = std::numeric_limits<int>::max();
+  long long whole = 0;
+  if (c.kind == "timescale") {
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    if (!ParseFinite(word, -kFloatMax, kFloatMax, c.number)) {
+      error = "expected a finite number in " + std::string(shape->second.usage) + ", found \"" + word + "\"";
+      return std::nullopt;
+    }
+  } else if (ParseWhole(word, kIntMin, kIntMax, whole)) {
+    c.number = double(whole);
+  } else {
+    error = "expected a whole number from " + Range(kIntMin, kIntMax) + " in " + shape->second.usage + ", found \"" +
+            word + "\"";
     return std::nullopt;
   }
   return c;
 }
 
 }  // namespace
+
+bool ParseWhole(const std::string& word, long long lo, long long hi, long long& out) {
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+  return ec == std::errc() && end == word.data() + word.size() && out >= lo && out <= hi;
+}
+
+bool ParseFinite(const std::string& word, double lo, double hi, double& out) {
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+  return ec == std::errc() && end == word.data() + word.size() && std::isfinite(out) && out >= lo && out <= hi;
+}
 
 bool ParseCompareOp(const std::string& word, CompareOp& op) {
   static const std::map<std::string, CompareOp> ops{{"==", CompareOp::Eq}, {"!=", CompareOp::Ne},
@@ -118,20 +147,34 @@ std::vector<Command> ParseScript(const std::string& text, std::vector<ParseError
     Command c;
     c.kind = kind->second;
     c.line = lineNo;
+    // Screen positions, then (for drag) a frame count.
     auto numbers = [&](size_t min, size_t max, const char* usage) {
       if (w.size() - 1 < min || w.size() - 1 > max) {
         fail(std::string("expected ") + usage);
         return false;
       }
       for (size_t i = 1; i < w.size(); ++i) {
-        float v;
-        if (!Number(w[i], v)) {
-          fail(std::string("expected a number in ") + usage + ", found \"" + w[i] + "\"");
+        const bool frames = i == 5;
+        double v = 0;
+        long long n = 0;
+        if (frames ? !ParseWhole(w[i], 0, kMaxScriptFrames, n)
+                   : !ParseFinite(w[i], -kMaxScriptCoordinate, kMaxScriptCoordinate, v)) {
+          fail(std::string(frames ? "expected a whole number of frames from " + Range(0, kMaxScriptFrames)
+                                  : "expected a number from " + Range(-kMaxScriptCoordinate, kMaxScriptCoordinate)) +
+               " in " + usage + ", found \"" + w[i] + "\"");
           return false;
         }
-        c.numbers.push_back(v);
+        c.numbers.push_back(frames ? float(n) : float(v));
       }
       return true;
+    };
+    // A frame count of aim-at or wait-until ... within.
+    auto frameCount = [&](const std::string& word, const char* usage) {
+      long long n = 0;
+      if (ParseWhole(word, 1, kMaxScriptFrames, n)) return int(n);
+      fail(std::string("expected ") + usage + " with FRAMES a whole number from " + Range(1, kMaxScriptFrames) +
+           ", found \"" + word + "\"");
+      return 0;
     };
     bool ok = true;
     switch (c.kind) {
@@ -139,12 +182,16 @@ std::vector<Command> ParseScript(const std::string& text, std::vector<ParseError
         std::string arg = w.size() == 2 ? w[1] : "";
         c.seconds = !arg.empty() && arg.back() == 's';
         if (c.seconds) arg.pop_back();
-        float v;
-        ok = w.size() == 2 && Number(arg, v) && v >= 0;
+        double seconds = 0;
+        long long frames = 0;
+        ok = c.seconds ? ParseFinite(arg, 0, kMaxScriptSeconds, seconds) : ParseWhole(arg, 0, kMaxScriptFrames, frames);
         if (ok)
-          c.numbers.push_back(v);
-        else
+          c.numbers.push_back(c.seconds ? float(seconds) : float(frames));
+        else if (w.size() != 2)
           fail("expected wait FRAMES or wait SECONDSs");
+        else
+          fail("expected wait FRAMES (a whole number from " + Range(0, kMaxScriptFrames) + ") or wait SECONDSs (" +
+               Range(0, kMaxScriptSeconds) + "), found \"" + w[1] + "\"");
         break;
       }
       case CommandKind::TouchDown:
@@ -164,23 +211,26 @@ std::vector<Command> ParseScript(const std::string& text, std::vector<ParseError
           fail(c.kind == CommandKind::Click ? "expected click PATH" : "expected key NAME");
         break;
       case CommandKind::AimAt: {
-        float frames = 10;
-        ok = (w.size() == 2 || (w.size() == 3 && Number(w[2], frames) && frames >= 1));
+        if (w.size() != 2 && w.size() != 3) {
+          fail("expected aim-at NAME [FRAMES]");
+          ok = false;
+          break;
+        }
+        int frames = w.size() == 3 ? frameCount(w[2], "aim-at NAME [FRAMES]") : 10;
+        ok = frames > 0;
         if (ok) {
           c.target = w[1];
-          c.numbers.push_back(frames);
-        } else {
-          fail("expected aim-at NAME [FRAMES]");
+          c.numbers.push_back(float(frames));
         }
         break;
       }
       case CommandKind::WaitUntil:
       case CommandKind::Expect: {
         size_t end = w.size();
-        float within = 600;
+        int within = 600;
         if (c.kind == CommandKind::WaitUntil && w.size() >= 3 && w[w.size() - 2] == "within") {
-          if (!Number(w.back(), within) || within < 1) {
-            fail("expected within FRAMES");
+          within = frameCount(w.back(), "within FRAMES");
+          if (within == 0) {
             ok = false;
             break;
           }
@@ -191,7 +241,7 @@ std::vector<Command> ParseScript(const std::string& text, std::vector<ParseError
         ok = cond.has_value();
         if (ok) {
           c.condition = *cond;
-          c.within = int(within);
+          c.within = within;
         } else {
           fail(error);
         }

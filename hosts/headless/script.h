@@ -28,6 +28,7 @@ struct Condition {
   std::string kind;               // scene, state, object, no-object, pref, timescale, frame, seen, count
   std::vector<std::string> args;  // the words after the kind
   std::string text;               // the condition as written, for messages
+  double number = 0;              // the N or V of frame, count and timescale, checked when parsed
 };
 
 struct Command {
@@ -47,6 +48,17 @@ struct ParseError {
 
 // Parses a whole script; every bad line is reported.
 std::vector<Command> ParseScript(const std::string& text, std::vector<ParseError>& errors);
+
+// Bounds of a script's numbers: frame counts and waits stay within about two
+// days of play and positions within a wide margin of any screen, so no
+// command runs for ever or overflows what it is converted to.
+constexpr long long kMaxScriptFrames = 10'000'000;
+constexpr double kMaxScriptSeconds = 100'000;
+constexpr double kMaxScriptCoordinate = 1'000'000;
+
+// The whole word is a number from lo to hi: "3junk", "inf" and "nan" are not.
+bool ParseWhole(const std::string& word, long long lo, long long hi, long long& out);
+bool ParseFinite(const std::string& word, double lo, double hi, double& out);
 
 bool ParseCompareOp(const std::string& word, CompareOp& op);
 template <class T>

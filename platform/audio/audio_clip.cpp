@@ -1,7 +1,6 @@
 #include "platform/audio/audio_clip.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/engine/files.h"
 
 namespace Engine {
 
@@ -12,13 +11,9 @@ std::unique_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, st
 }
 
 std::unique_ptr<AudioClip> AudioClip::FromWavFile(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "a readable WAV file";
-    return nullptr;
-  }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return FromWav(bytes, error);
+  std::string bytes;
+  if (!ReadRegularFile(file, kMaxContentFileBytes, bytes, error)) return nullptr;
+  return FromWav({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, error);
 }
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include "platform/engine/content.h"
 
+#include "platform/engine/files.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -7,9 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace Engine {
 
@@ -72,15 +71,13 @@ bool SafeContentPath(std::string_view path) {
 }
 
 bool ReadJson(const fs::path& file, const std::string& label, Json& out, ContentErrors& errors) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    errors.lines.push_back(label + ": $: expected a readable file");
+  std::string text, error;
+  if (!ReadRegularFile(file, kMaxContentFileBytes, text, error)) {
+    errors.lines.push_back(label + ": $: expected " + error);
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   try {
-    out = Json::parse(text.str());
+    out = Json::parse(text);
   } catch (const Json::exception& e) {
     errors.lines.push_back(label + ": $: expected valid JSON (" + e.what() + ")");
     return false;
@@ -88,10 +85,29 @@ bool ReadJson(const fs::path& file, const std::string& label, Json& out, Content
   return true;
 }
 
+// How many levels the hierarchy under `root` has, itself included. Walked
+// without recursion: it is what keeps the recursive walks bounded.
+int Height(const Transform* root) {
+  int height = 0;
+  std::vector<std::pair<const Transform*, int>> todo{{root, 1}};
+  while (!todo.empty()) {
+    auto [t, depth] = todo.back();
+    todo.pop_back();
+    height = std::max(height, depth);
+    for (const Transform* child : t->children()) todo.push_back({child, depth + 1});
+  }
+  return height;
+}
+
+std::string DepthLimit() {
+  return "objects nested at most " + std::to_string(Content::kMaxObjectDepth) + " deep";
+}
+
+// The path of a content file as designers name it. Worked out on the names
+// alone: resolving links would name a link's target (/dev/zero) instead.
 std::string Label(const fs::path& file) {
-  std::error_code ec;
-  fs::path rel = fs::relative(file, S().root, ec);
-  return (ec || rel.empty() ? file : rel).generic_string();
+  fs::path rel = file.lexically_relative(S().root);
+  return (rel.empty() || *rel.begin() == ".." ? file : rel).generic_string();
 }
 
 // --- building objects from JSON -----------------------------------------------
@@ -106,13 +122,18 @@ class Builder : public LoadContext {
       Error("an object");
       return nullptr;
     }
+    if (depth_ >= Content::kMaxObjectDepth) {
+      Error(DepthLimit());
+      return nullptr;
+    }
+    ++depth_;
     GameObject* go = nullptr;
     if (const Json* prefab = Detail::ObjectFind(j, "prefab"))
       go = InstancePrefab(*prefab, parent);
     else
       go = NewObject(parent);
-    if (!go) return nullptr;
-    ApplyObjectKeys(j, go);
+    if (go) ApplyObjectKeys(j, go);
+    --depth_;
     return go;
   }
 
@@ -173,6 +194,10 @@ class Builder : public LoadContext {
       Object* found = path.empty() || path.front() == '#' ? nullptr : Resolve(path, why);
       original = dynamic_cast<GameObject*>(found);
       if (!original) Error("the path of a prefab" + (why.empty() ? "" : " (" + why + ")"));
+    }
+    if (original && depth_ - 1 + Height(original->transform()) > Content::kMaxObjectDepth) {
+      Error(DepthLimit() + ", counting the levels of \"" + path + "\"");
+      original = nullptr;
     }
     Pop();
     if (!original) return nullptr;
@@ -354,6 +379,7 @@ class Builder : public LoadContext {
 
   int scene_;
   bool templates_;
+  int depth_ = 0;  // of the object being built, in this file's hierarchy
   std::map<std::string, Object*, std::less<>> ids_;
   std::vector<Pending> pending_;
 };
@@ -519,7 +545,7 @@ std::vector<Object*> LoadAll(std::string_view folder, ContentErrors& errors) {
   fs::path dir = s.root / "Resources" / fs::path(folder);
   if (SafeContentPath(folder) && fs::is_directory(dir, ec))
     for (const auto& e : fs::directory_iterator(dir, ec))
-      if (e.is_regular_file()) files.push_back(e.path());
+      if (!e.is_directory()) files.push_back(e.path());  // a special file is reported when it is read
   std::sort(files.begin(), files.end());
   std::vector<Object*> out;
   for (const auto& file : files) {
@@ -580,10 +606,10 @@ ContentErrors CheckAll() {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(S().root, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec))
-    if (it->is_regular_file()) files.push_back(it->path());
+    if (!it->is_directory()) files.push_back(it->path());  // a special file is reported when it is read
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
-    fs::path rel = fs::relative(file, S().root, ec);
+    fs::path rel = file.lexically_relative(S().root);
     std::string ext = file.extension().string();
     if (ext != ".json" && !S().loaders.count(ext)) continue;
     ContentErrors errors;

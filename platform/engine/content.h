@@ -59,6 +59,10 @@ struct ContentErrors {
 
 namespace Content {
 
+// How deep objects may nest, prefab copies included: far above any real
+// level, and low enough that walking a hierarchy never runs out of stack.
+constexpr int kMaxObjectDepth = 256;
+
 void SetRoot(std::filesystem::path root);
 const std::filesystem::path& Root();
 // Drops every cached asset and prefab (tests, a new run).

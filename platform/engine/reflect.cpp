@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace Engine {
 
@@ -121,6 +122,15 @@ bool LoadFloat(const Json& j, double& out, LoadContext& ctx) {
     return false;
   }
   return true;
+}
+
+bool LoadFloatIn(const Json& j, double& out, double lo, double hi, LoadContext& ctx) {
+  if (!LoadFloat(j, out, ctx)) return false;
+  if (out >= lo && out <= hi) return true;
+  std::ostringstream range;
+  range << "a number from " << lo << " to " << hi;
+  ctx.Error(range.str());
+  return false;
 }
 
 bool LoadString(const Json& j, std::string& out, LoadContext& ctx) {

@@ -125,6 +125,7 @@ namespace Detail {
 bool LoadBool(const Json& j, bool& out, LoadContext& ctx);
 bool LoadInt(const Json& j, long long& out, long long lo, long long hi, LoadContext& ctx);
 bool LoadFloat(const Json& j, double& out, LoadContext& ctx);
+bool LoadFloatIn(const Json& j, double& out, double lo, double hi, LoadContext& ctx);
 bool LoadString(const Json& j, std::string& out, LoadContext& ctx);
 bool LoadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, size_t& count, LoadContext& ctx,
                 std::string_view what);
@@ -317,6 +318,15 @@ struct FieldTraits<std::map<K, V>> {
 
 // --- visitors ----------------------------------------------------------------
 
+// The range a count or size set in content must lie in, given as a third
+// argument: v("InitCount", InitCount, FieldRange{0, 1000}). Loading refuses a
+// value outside it, so no designer number makes the game build or cast
+// without end.
+struct FieldRange {
+  double min;
+  double max;
+};
+
 class LoadVisitor {
  public:
   LoadVisitor(const Json& fields, LoadContext& ctx) : fields_(fields), ctx_(ctx) {}
@@ -326,6 +336,22 @@ class LoadVisitor {
     if (const Json* value = Detail::ObjectFind(fields_, name)) {
       ctx_.Push(name);
       FieldTraits<F>::Load(*value, field, ctx_);
+      ctx_.Pop();
+    }
+  }
+  template <class F>
+    requires std::is_arithmetic_v<F>
+  void operator()(const char* name, F& field, FieldRange range) {
+    seen_.push_back(name);
+    if (const Json* value = Detail::ObjectFind(fields_, name)) {
+      ctx_.Push(name);
+      if constexpr (std::is_integral_v<F>) {
+        long long x;
+        if (Detail::LoadInt(*value, x, (long long)range.min, (long long)range.max, ctx_)) field = F(x);
+      } else {
+        double x;
+        if (Detail::LoadFloatIn(*value, x, range.min, range.max, ctx_)) field = F(x);
+      }
       ctx_.Pop();
     }
   }
@@ -349,6 +375,10 @@ class CopyVisitor {
     const F& from = *reinterpret_cast<const F*>(src_ + (reinterpret_cast<char*>(&field) - dst_));
     CopyField(field, from, ctx_);
   }
+  template <class F>
+  void operator()(const char* name, F& field, FieldRange) {
+    (*this)(name, field);
+  }
 
   template <class F>
   static void CopyField(F& dst, const F& src, CopyContext& ctx) {
@@ -367,7 +397,7 @@ class CopyVisitor {
 class NameVisitor {
  public:
   template <class F>
-  void operator()(const char* name, F&) {
+  void operator()(const char* name, F&, FieldRange = {}) {
     names.emplace_back(name);
   }
   std::vector<std::string> names;

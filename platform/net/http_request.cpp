@@ -33,21 +33,18 @@ std::string CheckUrl(const std::string& url) {
   return problem;
 }
 
-size_t AppendBody(char* data, size_t size, size_t count, void* body) {
-  static_cast<std::string*>(body)->append(data, size * count);
-  return size * count;
-}
-
 }  // namespace
 
 std::unique_ptr<HttpRequest> HttpRequest::Get(std::string url, double timeoutSeconds) {
   InitCurlOnce();
   std::unique_ptr<HttpRequest> request(new HttpRequest(std::move(url), timeoutSeconds));
   std::string problem = CheckUrl(request->url_);
-  if (problem.empty() && !(timeoutSeconds > 0.0)) {
+  // Written so that NaN fails too.
+  if (problem.empty() && !(timeoutSeconds > 0.0 && timeoutSeconds <= kMaxTimeoutSeconds)) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g", timeoutSeconds);
-    problem = std::string("a timeout above zero seconds, not ") + seconds;
+    problem = "a timeout above zero and at most " + std::to_string(int(kMaxTimeoutSeconds)) + " seconds, not " +
+              seconds;
   }
   if (!problem.empty()) {
     request->Finish(std::move(problem));
@@ -107,6 +104,10 @@ std::string HttpRequest::Transfer() {
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &statusCode_);
   curl_multi_remove_handle(multi, easy);
   curl_easy_cleanup(easy);
+  if (bodyTooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
+    body_.clear();
+    return "the response body is larger than " + std::to_string(kMaxBodyBytes) + " bytes";
+  }
   if (result == CURLE_OK) return "";
   return *detail ? detail : curl_easy_strerror(result);
 }
@@ -123,8 +124,22 @@ void HttpRequest::Configure(void* handle, char* detail) {
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(std::ceil(timeoutSeconds_ * 1000.0)));
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // signals are process-wide; this runs off the main thread
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, detail);
+  // A declared length above the cap is refused before the body comes; an
+  // undeclared one is stopped by AppendBody.
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxBodyBytes));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, AppendBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body_);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+}
+
+size_t HttpRequest::AppendBody(char* data, size_t size, size_t count, void* request) {
+  auto* self = static_cast<HttpRequest*>(request);
+  const size_t bytes = size * count;
+  if (bytes > kMaxBodyBytes - self->body_.size()) {
+    self->bodyTooLarge_ = true;
+    return 0;  // anything but `bytes` ends the transfer
+  }
+  self->body_.append(data, bytes);
+  return bytes;
 }
 
 }  // namespace Engine

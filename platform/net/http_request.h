@@ -3,6 +3,7 @@
 // from the main thread, so a slow server never stalls a frame. Only http and
 // https are fetched, and https certificates are always verified.
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,9 +12,17 @@ namespace Engine {
 
 class HttpRequest {
  public:
+  // A request answers within this long or fails; a server cannot hold one
+  // open for ever.
+  static constexpr double kMaxTimeoutSeconds = 300;
+  // The most of a body kept: a server cannot fill the game's memory. A
+  // longer body ends the transfer with an error and is dropped.
+  static constexpr size_t kMaxBodyBytes = 1u << 20;
+
   // Starts the GET. A URL that is not an http or https URL, or a timeout
-  // that is not above zero, fails at once: the request is done and error()
-  // says why. Redirects are followed (to http and https only).
+  // that is not above zero and at most kMaxTimeoutSeconds, fails at once:
+  // the request is done and error() says why. Redirects are followed (to
+  // http and https only).
   static std::unique_ptr<HttpRequest> Get(std::string url, double timeoutSeconds);
   // Cancels a transfer still running and waits for its thread to end.
   ~HttpRequest();
@@ -35,6 +44,7 @@ class HttpRequest {
   void Run();
   std::string Transfer();  // returns the error, empty on a response
   void Configure(void* easy, char* detail);
+  static size_t AppendBody(char* data, size_t size, size_t count, void* request);
 
   std::string url_;
   double timeoutSeconds_;
@@ -44,6 +54,7 @@ class HttpRequest {
   std::string error_;
   long statusCode_ = 0;
   std::string body_;
+  bool bodyTooLarge_ = false;
   std::thread worker_;
 };
 

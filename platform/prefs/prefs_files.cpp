@@ -34,6 +34,20 @@ bool NameTaken(const fs::path& name) {
   return false;
 }
 
+// Why `path` may not be read, when it is there (through any links) and is
+// not a regular file of a size a preference file can have.
+std::optional<std::string> NotRegular(const fs::path& path, const std::string& what) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status)) return std::nullopt;
+  if (!fs::is_regular_file(status)) return what + " is not a regular file (a folder, device, FIFO or socket)";
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (!ec && size > kMaxFileBytes)
+    return what + " holds " + std::to_string(size) + " bytes, more than a preference file of at most " +
+           std::to_string(kMaxFileBytes);
+  return std::nullopt;
+}
+
 bool Rename(const fs::path& from, const fs::path& to, std::string& error) {
   std::error_code ec;
   fs::rename(from, to, ec);
@@ -59,6 +73,12 @@ bool HasAnyCompanion(const fs::path& file) {
 }
 
 Probe ProbeFile(const fs::path& file) {
+  // Only regular files go near fopen and SQLite: a FIFO would hold the game
+  // at the open, a device would stream into it without end.
+  if (auto why = NotRegular(file, "it")) return {Content::Unreadable, *why};
+  for (std::string_view suffix : kCompanionSuffixes) {
+    if (auto why = NotRegular(Companion(file, suffix), "its " + std::string(suffix))) return {Content::Unreadable, *why};
+  }
   std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "rb"));
   if (!f) {
     if (errno == ENOENT) return {Content::Missing, {}};

@@ -2,6 +2,7 @@
 // The file-system side of the preference file: what a file on disk holds
 // before SQLite is let near it, and moving a damaged file out of the way.
 #include <array>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -19,11 +20,15 @@ std::filesystem::path Companion(const std::filesystem::path& file, std::string_v
 bool HasCompanion(const std::filesystem::path& file, std::string_view suffix);
 bool HasAnyCompanion(const std::filesystem::path& file);
 
+// A preference file holds a few dozen short values; one far larger is not
+// ours and is left alone rather than read whole.
+inline constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
 enum class Content {
   Missing,
   Database,     // an SQLite header, or empty (SQLite treats that as a new database)
   NotDatabase,  // anything else: never handed to SQLite, which might write into it
-  Unreadable,   // exists but cannot be read (permissions, a folder in its place...)
+  Unreadable,   // exists but cannot be read (permissions, not a regular file, far too large...)
 };
 struct Probe {
   Content content = Content::Missing;

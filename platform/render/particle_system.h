@@ -35,13 +35,17 @@ struct FieldTraits<FloatRange> {
   static void Load(const Json& j, FloatRange& v, LoadContext& ctx);
 };
 
+// The most particles content may ask of one system, alive or in one burst:
+// each is simulated and drawn every frame.
+constexpr int kMaxParticles = 10'000;
+
 struct ParticleBurst {
   float time = 0.0f;  // seconds into the duration, below it
   int count = 0;
   template <class V>
   void Reflect(V& v) {
     v("time", time);
-    v("count", count);
+    v("count", count, FieldRange{0, kMaxParticles});
   }
 };
 
@@ -72,6 +76,8 @@ class ParticleSystem : public Behaviour {
  public:
   // Downward acceleration at gravityModifier 1, in units per second squared.
   static constexpr float kGravity = 9.81f;
+  // Particles a second, at most (each frame's share still stops at maxParticles).
+  static constexpr float kMaxRateOverTime = 100'000;
 
   template <class V>
   void Reflect(V& v) {
@@ -81,7 +87,7 @@ class ParticleSystem : public Behaviour {
     v("playOnAwake", playOnAwake);
     v("useUnscaledTime", useUnscaledTime);
     v("simulationSpace", simulationSpace);
-    v("maxParticles", maxParticles);
+    v("maxParticles", maxParticles, FieldRange{0, kMaxParticles});
     v("startLifetime", startLifetime);
     v("startSpeed", startSpeed);
     v("startSize", startSize);
@@ -89,7 +95,7 @@ class ParticleSystem : public Behaviour {
     v("endSize", endSize);
     v("endColor", endColor);
     v("gravityModifier", gravityModifier);
-    v("rateOverTime", rateOverTime);
+    v("rateOverTime", rateOverTime, FieldRange{0, kMaxRateOverTime});
     v("bursts", bursts);
     v("shape", shape);
     v("shapeRadius", shapeRadius);

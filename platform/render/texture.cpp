@@ -1,8 +1,8 @@
 #include "platform/render/texture.h"
 
+#include "platform/engine/files.h"
+
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 // The decoder's functions stay private to this file so another module that
 // bundles the same single-header decoder cannot clash with it at link time.
@@ -19,13 +19,9 @@
 namespace Engine {
 
 std::unique_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "a file that can be read";
-    return nullptr;
-  }
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return Decode(bytes, error);
+  std::string bytes;
+  if (!ReadRegularFile(file, kMaxContentFileBytes, bytes, error)) return nullptr;
+  return Decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, error);
 }
 
 std::unique_ptr<Texture> Texture::Decode(std::span<const uint8_t> encoded, std::string& error) {

@@ -646,6 +646,17 @@ TEST_F(DesktopWindow, BadContentStopsThePlayWithTheProblems) {
   EXPECT_NE(r.out.find("expected a known component type, not \"NoSuchThing\""), std::string::npos) << r.out;
 }
 
+TEST_F(DesktopWindow, ASettingsAssetThatDoesNotLoadStopsThePlay) {
+  fs::copy(ContentDir(), dir / "content", fs::copy_options::recursive);
+  std::ofstream(dir / "content/Resources/Core/OtherSettings.json", std::ios::trunc) << "";
+  const ProgramRun r = Program(
+      "play --frames 1 --content " + (dir / "content").string() + " --data-dir " + (dir / "data").string(), true);
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("Resources/Core: $: expected a settings asset of class OtherSettings that loads"),
+            std::string::npos)
+      << r.out;
+}
+
 TEST(DesktopNoDisplay, WithoutADisplayPlayStopsWithTheReason) {
   const fs::path data = fs::temp_directory_path() / ("tw-desktop-nodisplay-" + std::to_string(::getpid()));
   const ProgramRun r = Program("play --frames 1 --content " + ContentDir() + " --data-dir " + data.string(), false);

@@ -1,6 +1,9 @@
 // Runs the real program the way a test harness or CI would.
+#include "platform/prefs/sqlite_prefs.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -136,6 +139,113 @@ TEST_F(RunnerTest, BadArgumentsScriptsAndContentExitTwo) {
   EXPECT_EQ(Tarnwick("run --headless --content " + (dir / "bad").string()).status, 2);
 }
 
+// A number the script cannot use stops the run before its first frame, with
+// the line that holds it; none of them aborts the program or runs for ever.
+TEST_F(RunnerTest, ABadNumberInAScriptExitsTwoBeforeTheRun) {
+  const char* const bad[] = {"expect frame == abc", "expect timescale > x", "expect count kill == many",
+                             "expect frame < 99999999999", "wait inf", "wait 1e10", "wait infs",
+                             "drag 0 0 10 10 inf", "wait-until scene Game within inf"};
+  for (const char* line : bad) {
+    fs::path trace = dir / "t.jsonl";
+    auto r = Tarnwick(Run("--trace " + trace.string() + " --script " + Script(std::string("wait 1\n") + line + "\n")));
+    EXPECT_EQ(r.status, 2) << line << "\n" << r.out;
+    EXPECT_NE(r.out.find("script.txt:2: expected "), std::string::npos) << line << "\n" << r.out;
+    EXPECT_FALSE(fs::exists(trace)) << line << ": the run did not start";
+  }
+}
+
+// A settings asset that start-up needs and cannot load stops the run as
+// bad content, naming what is missing.
+TEST_F(RunnerTest, ASettingsAssetThatDoesNotLoadIsAContentError) {
+  struct Case {
+    const char* file;
+    const char* text;  // null: the file is missing
+  };
+  for (Case c : {Case{"OtherSettings", ""}, Case{"OtherSettings", "{\"type\": \"Other"},
+                 Case{"OtherSettings", nullptr}, Case{"InitializeSettingsManager", ""},
+                 Case{"InitializeSettingsManager", nullptr}}) {
+    fs::path content = dir / "content";
+    fs::remove_all(content);
+    fs::copy(TW_CONTENT, content, fs::copy_options::recursive);
+    fs::path file = content / "Resources/Core" / (std::string(c.file) + ".json");
+    if (c.text)
+      std::ofstream(file, std::ios::trunc) << c.text;
+    else
+      fs::remove(file);
+    auto r = Tarnwick("run --headless --frames 5 --content " + content.string() + " --data-dir " +
+                      (dir / "data").string());
+    EXPECT_EQ(r.status, 2) << c.file << "\n" << r.out;
+    EXPECT_NE(r.out.find(std::string("Resources/Core: $: expected a settings asset of class ") + c.file), std::string::npos)
+        << r.out;
+  }
+}
+
+// A hierarchy nested far too deep is one content error, not a stack overflow,
+// both when the content is checked and when the game loads it.
+TEST_F(RunnerTest, ADeeplyNestedPrefabIsReportedNotACrash) {
+  fs::path content = dir / "content";
+  fs::copy(TW_CONTENT, content, fs::copy_options::recursive);
+  {
+    std::ofstream deep(content / "prefabs/Deep.json");
+    deep << R"({"root": )";
+    for (int i = 0; i < 100000; ++i) deep << R"({"children": [)";
+    deep << "{}";
+    for (int i = 0; i < 100000; ++i) deep << "]}";
+    deep << "}";
+  }
+  nlohmann::json game;
+  std::ifstream(content / "scenes/Game.json") >> game;
+  game["objects"].push_back({{"name", "Deep"}, {"prefab", "prefabs/Deep"}});
+  std::ofstream(content / "scenes/Game.json", std::ios::trunc) << game.dump();
+
+  auto check = Tarnwick("check-content " + content.string());
+  EXPECT_EQ(check.status, 2);
+  EXPECT_NE(check.out.find("prefabs/Deep.json: $.root.children[0]"), std::string::npos) << check.out.substr(0, 300);
+  EXPECT_NE(check.out.find("expected objects nested at most 256 deep"), std::string::npos);
+  auto run = Tarnwick("run --headless --frames 120 --content " + content.string() + " --data-dir " +
+                      (dir / "data").string());
+  EXPECT_GE(run.status, 0) << "the run ended without a signal\n" << run.out.substr(0, 300);
+}
+
+// A stored level the game cannot use is played as the nearest usable one,
+// with one warning, and stays as stored while the player has not finished a
+// level.
+TEST_F(RunnerTest, AStoredLevelOutsideWhatTheGameUsesIsClampedAndKept) {
+  for (int32_t stored : {-5, 2147483647}) {
+    fs::remove_all(dir / "data");
+    Engine::SqlitePrefs::Open(dir / "data")->SetInt("Level", stored);
+    auto r = Tarnwick(Run("--script " + Script("wait-until state TapToPlay within 300\nwait 30\nexpect pref Level == " +
+                                               std::to_string(stored) + "\n")));
+    EXPECT_EQ(r.status, 0) << stored << "\n" << r.out;
+    const std::string warning = "the stored Level " + std::to_string(stored) + " is outside 0 to 999999";
+    const size_t first = r.out.find(warning);
+    EXPECT_NE(first, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(warning, first + 1), std::string::npos) << "one warning\n" << r.out;
+    EXPECT_EQ(r.out.find("no level template"), std::string::npos) << r.out;
+  }
+}
+
+// A count in content beyond its range is caught by check-content, and the
+// game does not start building it.
+TEST_F(RunnerTest, APoolCountBeyondItsRangeIsAContentError) {
+  fs::path content = dir / "content";
+  fs::copy(TW_CONTENT, content, fs::copy_options::recursive);
+  nlohmann::json pools;
+  std::ifstream(content / "Resources/Core/FX_SuperShoot.json") >> pools;
+  pools["fields"]["Datas"][0]["InitCount"] = 2147483647;
+  std::ofstream(content / "Resources/Core/FX_SuperShoot.json", std::ios::trunc) << pools.dump();
+
+  auto check = Tarnwick("check-content " + content.string());
+  EXPECT_EQ(check.status, 2);
+  EXPECT_NE(check.out.find("Resources/Core/FX_SuperShoot.json: $.fields.Datas[0].InitCount: expected an integer "
+                           "from 0 to 1000"),
+            std::string::npos)
+      << check.out;
+  auto run = Tarnwick("run --headless --frames 60 --content " + content.string() + " --data-dir " +
+                      (dir / "data").string());
+  EXPECT_GE(run.status, 0) << run.out;
+}
+
 TEST_F(RunnerTest, TheShippedContentIsClean) {
   auto r = Tarnwick("check-content " + std::string(TW_CONTENT));
   EXPECT_EQ(r.status, 0) << r.out;
@@ -145,4 +255,25 @@ TEST_F(RunnerTest, PrefsDumpOfAFolderWithoutPreferencesSaysSo) {
   auto r = Tarnwick("prefs dump --data-dir " + (dir / "none").string());
   EXPECT_EQ(r.status, 0);
   EXPECT_FALSE(fs::exists(dir / "none")) << "a dump creates nothing";
+}
+
+// Special files where the game expects its own: neither the game nor the
+// dump waits on a FIFO or reads a device without end.
+TEST_F(RunnerTest, AFifoOrADeviceInPlaceOfAFileIsReportedNotWaitedOn) {
+  fs::create_directories(dir / "data");
+  ASSERT_EQ(mkfifo((dir / "data/prefs.sqlite").c_str(), 0666), 0);
+  auto dump = Tarnwick("prefs dump --data-dir " + (dir / "data").string());
+  EXPECT_NE(dump.status, 0);
+  EXPECT_NE(dump.out.find("is not a regular file"), std::string::npos) << dump.out;
+  auto run = Tarnwick(Run("--frames 30"));
+  EXPECT_EQ(run.status, 0) << "the game goes on without saving\n" << run.out;
+  EXPECT_NE(run.out.find("is not a regular file"), std::string::npos) << run.out;
+
+  fs::path content = dir / "content";
+  fs::copy(TW_CONTENT, content, fs::copy_options::recursive);
+  fs::remove(content / "audio/SoundGameplay_Win.wav");
+  fs::create_symlink("/dev/urandom", content / "audio/SoundGameplay_Win.wav");
+  auto check = Tarnwick("check-content " + content.string());
+  EXPECT_EQ(check.status, 2);
+  EXPECT_NE(check.out.find("audio/SoundGameplay_Win.wav: $: expected a regular file"), std::string::npos) << check.out;
 }

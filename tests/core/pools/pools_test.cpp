@@ -342,3 +342,40 @@ TEST_F(PoolsManagerTest, ASecondManagerRemovesItselfAndBuildsNothing) {
   EXPECT_EQ(PoolsManager::Instance(), first);
 }
 
+
+// Every count of copies that content sets is bounded, so a pool cannot be
+// asked to build without end; the bound is in the error line.
+TEST_F(PoolsManagerTest, ContentAsksForAtMostAThousandCopiesPerPool) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* expected;  // the error line; null: it loads
+  };
+  const Case cases[] = {
+      {"Resources/Core/Big.json",
+       R"({"type": "PoolsContainer", "fields": {"Datas": [{"PoolName": "A", "InitCount": 1000}]}})", nullptr},
+      {"Resources/Core/Huge.json",
+       R"({"type": "PoolsContainer", "fields": {"Datas": [{"PoolName": "A", "InitCount": 2147483647}]}})",
+       "Resources/Core/Huge.json: $.fields.Datas[0].InitCount: expected an integer from 0 to 1000"},
+      {"Resources/Core/Many.json",
+       R"({"type": "PoolsContainer", "fields": {"Datas": [{"PoolName": "A", "InitCount": 1e7}]}})",
+       "Resources/Core/Many.json: $.fields.Datas[0].InitCount: expected an integer from 0 to 1000"},
+      {"prefabs/PoolOfCrates.json",
+       R"({"root": {"components": [{"type": "Pool", "fields": {"_prefab": "prefabs/Crate", "_initElementsCount": 1e9}}]}})",
+       "prefabs/PoolOfCrates.json: $.root.components[0].fields._initElementsCount: expected an integer from 0 to 1000"},
+      {"prefabs/GroupOfCrates.json",
+       R"({"root": {"components": [{"type": "PoolGroup", "fields": {"_prefabs": ["prefabs/Crate"], "_initElementsCount": 1001}}]}})",
+       "prefabs/GroupOfCrates.json: $.root.components[0].fields._initElementsCount: expected an integer from 0 to 1000"},
+  };
+  for (const Case& c : cases) {
+    Write(c.file, c.text);
+    Engine::ContentErrors loadErrors;
+    Engine::Object* loaded = Engine::Content::Load(fs::path(c.file).replace_extension().generic_string(), loadErrors);
+    if (!c.expected) {
+      EXPECT_TRUE(loaded && loadErrors.ok()) << c.file << "\n" << loadErrors.Joined();
+      continue;
+    }
+    EXPECT_EQ(loaded, nullptr) << c.file;
+    EXPECT_EQ(loadErrors.lines, (std::vector<std::string>{c.expected}));
+  }
+}

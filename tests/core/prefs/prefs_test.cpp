@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,4 +169,44 @@ TEST(PrefsRegistry, DefaultsAsSourceTextAndTheCustomList) {
   EXPECT_TRUE(registry.Keys.empty());
   data.KeyName = "Unknown";
   EXPECT_FALSE(data.IsInFile());
+}
+
+// A stored level the game cannot use reads as the nearest one it can, with
+// one warning however often it is read; the store keeps what it holds until
+// the player finishes a level.
+TEST_F(PrefsTest, AStoredLevelOutsideTheUsableRangeIsClampedWithOneWarning) {
+  struct Case {
+    int32_t stored;
+    int32_t read;
+  };
+  const Case cases[] = {{-5, 0},
+                        {std::numeric_limits<int32_t>::min(), 0},
+                        {2147483647, PrefsContainer::kMaxLevel},
+                        {PrefsContainer::kMaxLevel + 1, PrefsContainer::kMaxLevel},
+                        {PrefsContainer::kMaxLevel, PrefsContainer::kMaxLevel},
+                        {7, 7}};
+  std::vector<std::string> warnings;
+  int sink = Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view text) {
+    if (level == Engine::LogLevel::Warning) warnings.emplace_back(text);
+  });
+  Engine::Log::SetStderr(false);
+  auto& store = Engine::Prefs::Store();
+  for (const Case& c : cases) {
+    warnings.clear();
+    store.SetInt("Level", c.stored);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(PrefsContainer::Level(), c.read) << c.stored;
+    EXPECT_EQ(store.GetInt("Level", 0), c.stored) << "reading rewrites nothing";
+    if (c.read == c.stored) {
+      EXPECT_TRUE(warnings.empty()) << c.stored;
+    } else {
+      ASSERT_EQ(warnings.size(), 1u) << c.stored;
+      EXPECT_EQ(warnings[0], "the stored Level " + std::to_string(c.stored) + " is outside 0 to 999999; level index " +
+                                 std::to_string(c.read) + " is played");
+    }
+  }
+  store.SetInt("Level", -5);
+  PrefsContainer::SetLevel(PrefsContainer::Level() + 1);
+  EXPECT_EQ(store.GetInt("Level", 0), 1) << "progress writes on from the level played";
+  Engine::Log::RemoveSink(sink);
+  Engine::Log::SetStderr(true);
 }

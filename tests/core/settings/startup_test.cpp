@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -198,4 +199,45 @@ TEST_F(StartupTest, ANewRequestCancelsTheRunningLoad) {
   EXPECT_EQ(results[1], std::make_pair(LoadSceneResult::Success, ScenesName::Init));
   EXPECT_EQ(Engine::Scenes::ActiveSceneName(), "Init");
   EXPECT_EQ(Engine::World::Get().Find("Level"), nullptr) << "the canceled scene never appeared";
+}
+
+// A settings asset that start-up reads and that is missing, empty or cut
+// short is a content error: start-up says which one and creates nothing.
+TEST_F(StartupTest, ASettingsAssetThatDoesNotLoadStopsStartUp) {
+  struct Case {
+    const char* file;
+    const char* text;  // null: the file is missing
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"OtherSettings", nullptr, "Resources/Core: $: expected a settings asset of class OtherSettings that loads"},
+      {"OtherSettings", "", "Resources/Core: $: expected a settings asset of class OtherSettings that loads"},
+      {"OtherSettings", R"({"type": "OtherSettings", "fie)",
+       "Resources/Core: $: expected a settings asset of class OtherSettings that loads"},
+      {"InitializeSettingsManager", nullptr,
+       "Resources/Core: $: expected a settings asset of class InitializeSettingsManager that loads"},
+      {"InitializeSettingsManager", "{",
+       "Resources/Core: $: expected a settings asset of class InitializeSettingsManager that loads"},
+      {"SceneSettingsManager", nullptr, "Resources/Core: $: expected a settings asset of class SceneSettingsManager that loads"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    Services("[]");
+    const fs::path file = root / "Resources/Core" / (std::string(c.file) + ".json");
+    if (c.text)
+      std::ofstream(file, std::ios::trunc) << c.text;
+    else
+      fs::remove(file);
+    std::vector<std::string> errors;
+    int sink = Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view text) {
+      if (level == Engine::LogLevel::Error) errors.emplace_back(text);
+    });
+    StartAndFindSceneChange();
+    Engine::Log::RemoveSink(sink);
+    EXPECT_NE(std::find(errors.begin(), errors.end(), c.expected), errors.end()) << c.file << " " << (c.text ? c.text : "missing");
+    EXPECT_FALSE(Initializer::IsInitialized());
+    EXPECT_TRUE(Engine::World::Get().RootObjects(Engine::kPersistentScene).empty()) << "no service was created";
+    EXPECT_EQ(Initializer::SettingsProblems(), (std::vector<std::string>{c.expected}));
+  }
 }

@@ -1,8 +1,10 @@
 #include "platform/audio/audio.h"
 #include "platform/engine/content.h"
+#include "platform/engine/files.h"
 #include "tests/platform/audio/wav_bytes.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -183,3 +185,25 @@ TEST_F(WavContent, ASourceReferringToABrokenClipNamesTheField) {
 }
 
 }  // namespace
+
+// A clip is read only from a regular file of bounded size: a link to a
+// device or a FIFO in its place is one error line, not a wait or a flood.
+TEST_F(WavContent, OnlyARegularFileOfBoundedSizeIsReadAsAClip) {
+  namespace fs = std::filesystem;
+  fs::create_symlink("/dev/urandom", root_ / "audio/noise.wav");
+  fs::create_symlink("/dev/zero", root_ / "audio/zero.wav");
+  ASSERT_EQ(mkfifo((root_ / "audio/pipe.wav").c_str(), 0666), 0);
+  Write("audio/huge.wav", Make());
+  fs::resize_file(root_ / "audio/huge.wav", Engine::kMaxContentFileBytes + 1);
+  const std::pair<const char*, const char*> cases[] = {
+      {"audio/noise.wav", "audio/noise.wav: $: expected a regular file (not a folder, device, FIFO or socket)"},
+      {"audio/zero.wav", "audio/zero.wav: $: expected a regular file (not a folder, device, FIFO or socket)"},
+      {"audio/pipe.wav", "audio/pipe.wav: $: expected a regular file (not a folder, device, FIFO or socket)"},
+      {"audio/huge.wav", "audio/huge.wav: $: expected a file of at most 16777216 bytes, not 16777217"},
+  };
+  for (const auto& [path, expected] : cases) {
+    Engine::ContentErrors errors;
+    EXPECT_FALSE(Engine::Content::Load(path, errors)) << path;
+    EXPECT_EQ(errors.lines, (std::vector<std::string>{expected}));
+  }
+}

@@ -1,7 +1,9 @@
 #include "platform/engine/content.h"
+#include "platform/engine/files.h"
 #include "platform/engine/world.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -222,4 +224,142 @@ TEST_F(ContentTest, CheckAllReportsEveryProblemOfEveryFile) {
   ASSERT_EQ(all.lines.size(), 3u) << all.Joined();
   for (const auto& line : all.lines) EXPECT_EQ(line.rfind("scenes/Broken.json: $.objects[0].", 0), 0u) << line;
   EXPECT_TRUE(World::Get().AllObjects().empty()) << "a checked scene leaves nothing behind";
+}
+
+namespace {
+// `levels` objects each the only child of the one before; the last is `leaf`.
+std::string Chain(int levels, const std::string& leaf = "{}") {
+  std::string text;
+  for (int i = 1; i < levels; ++i) text += R"({"children": [)";
+  text += leaf;
+  for (int i = 1; i < levels; ++i) text += "]}";
+  return text;
+}
+}  // namespace
+
+// Objects nest at most kMaxObjectDepth deep, prefab copies counted in, so no
+// hierarchy is deep enough to exhaust the stack of a walk over it.
+TEST_F(ContentTest, NestingIsBoundedAndReportedWithTheFileAndPath) {
+  const int limit = Content::kMaxObjectDepth;
+  Write("prefabs/Tall.json", R"({"root": )" + Chain(200) + "}");
+  struct Case {
+    const char* file;
+    std::string text;
+    const char* expected;  // a part of the one error line; null: it loads
+  };
+  const Case cases[] = {
+      {"prefabs/AtTheLimit.json", R"({"root": )" + Chain(limit) + "}", nullptr},
+      {"prefabs/OneTooDeep.json", R"({"root": )" + Chain(limit + 1) + "}", "expected objects nested at most 256 deep"},
+      {"prefabs/VeryDeep.json", R"({"root": )" + Chain(100000) + "}", "expected objects nested at most 256 deep"},
+      {"prefabs/CopyAtTheLimit.json", R"({"root": )" + Chain(limit - 199, R"({"prefab": "prefabs/Tall"})") + "}",
+       nullptr},
+      {"prefabs/CopyTooDeep.json", R"({"root": )" + Chain(limit - 198, R"({"prefab": "prefabs/Tall"})") + "}",
+       "expected objects nested at most 256 deep, counting the levels of \"prefabs/Tall\""},
+      {"scenes/VeryDeep.json", R"({"objects": [)" + Chain(100000) + "]}", "expected objects nested at most 256 deep"},
+  };
+  for (const Case& c : cases) {
+    Write(c.file, c.text);
+    ContentErrors errors;
+    const fs::path file(c.file);
+    const bool scene = file.parent_path() == "scenes";
+    bool loaded = scene ? Content::BuildScene(file.stem().string(), errors) >= 0
+                        : Content::Load(fs::path(c.file).replace_extension().generic_string(), errors) != nullptr;
+    if (!c.expected) {
+      EXPECT_TRUE(loaded && errors.ok()) << c.file << "\n" << errors.Joined().substr(0, 500);
+      continue;
+    }
+    EXPECT_FALSE(loaded) << c.file;
+    ASSERT_EQ(errors.lines.size(), 1u) << c.file;
+    const std::string& line = errors.lines[0];
+    const std::string where = std::string(c.file) + (scene ? ": $.objects[0]" : ": $.root") + ".children[0].children[0]";
+    EXPECT_EQ(line.rfind(where, 0), 0u) << line.substr(0, 200);
+    EXPECT_NE(line.find(c.expected), std::string::npos) << line.substr(line.size() - 200);
+  }
+  ContentErrors all = Content::CheckAll();
+  EXPECT_EQ(all.lines.size(), 4u) << "each deep file once, and nothing else";
+}
+
+namespace {
+class Spawner : public Asset {
+  TW_REFLECT(Spawner, Asset)
+ public:
+  template <class V>
+  void Reflect(V& v) {
+    v("Count", Count, FieldRange{0, 1000});
+    v("Rate", Rate, FieldRange{0, 10});
+  }
+  int Count = 0;
+  float Rate = 0;
+};
+}  // namespace
+
+// A count or size with a stated range loads only inside it, so content
+// cannot ask the game to build or cast without end.
+TEST_F(ContentTest, CountsAndSizesLoadOnlyWithinTheirRange) {
+  Types::Register<Spawner>();
+  struct Case {
+    const char* fields;
+    const char* expected;  // a part of the one error line; null: it loads
+  };
+  const Case cases[] = {
+      {R"({"Count": 0, "Rate": 0})", nullptr},
+      {R"({"Count": 1000, "Rate": 10})", nullptr},
+      {R"({"Count": 1001})", "$.fields.Count: expected an integer from 0 to 1000"},
+      {R"({"Count": -1})", "$.fields.Count: expected an integer from 0 to 1000"},
+      {R"({"Count": 1e9})", "$.fields.Count: expected an integer from 0 to 1000"},
+      {R"({"Count": 2147483647})", "$.fields.Count: expected an integer from 0 to 1000"},
+      {R"({"Count": 1e39})", "$.fields.Count: expected an integer from 0 to 1000"},
+      {R"({"Count": 2.5})", "$.fields.Count: expected an integer"},
+      {R"({"Rate": 10.5})", "$.fields.Rate: expected a number from 0 to 10"},
+      {R"({"Rate": -0.1})", "$.fields.Rate: expected a number from 0 to 10"},
+      {R"({"Rate": 1e300})", "$.fields.Rate: expected a number from 0 to 10"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string path = "Resources/Spawners/S" + std::to_string(n++);
+    Write(path + ".json", std::string(R"({"type": "Spawner", "fields": )") + c.fields + "}");
+    ContentErrors errors;
+    Object* loaded = Content::Load(path, errors);
+    if (!c.expected) {
+      EXPECT_TRUE(loaded && errors.ok()) << c.fields << "\n" << errors.Joined();
+      continue;
+    }
+    EXPECT_EQ(loaded, nullptr) << c.fields;
+    ASSERT_EQ(errors.lines.size(), 1u) << c.fields << "\n" << errors.Joined();
+    EXPECT_NE(errors.lines[0].find(c.expected), std::string::npos) << errors.lines[0];
+  }
+}
+
+// Only regular files are read, and only up to a size: a link to a device, a
+// FIFO or a huge file is one clear error, and nothing waits or fills memory.
+TEST_F(ContentTest, OnlyRegularFilesOfBoundedSizeAreRead) {
+  fs::create_directories(root / "prefabs");
+  fs::create_symlink("/dev/zero", root / "prefabs/Zero.json");
+  fs::create_symlink("/dev/urandom", root / "prefabs/Noise.json");
+  ASSERT_EQ(mkfifo((root / "prefabs/Pipe.json").c_str(), 0666), 0);
+  fs::create_directories(root / "prefabs/Folder.json");
+  std::ofstream(root / "prefabs/Huge.json") << R"({"root": {}})";
+  fs::resize_file(root / "prefabs/Huge.json", kMaxContentFileBytes + 1);
+  const std::string smallest = R"({"root": {}})";
+  std::ofstream(root / "prefabs/Largest.json") << smallest << std::string(kMaxContentFileBytes - smallest.size(), ' ');
+  struct Case {
+    const char* path;
+    const char* expected;  // the error line; null: it loads
+  };
+  const Case cases[] = {
+      {"prefabs/Zero", "prefabs/Zero.json: $: expected a regular file (not a folder, device, FIFO or socket)"},
+      {"prefabs/Noise", "prefabs/Noise.json: $: expected a regular file (not a folder, device, FIFO or socket)"},
+      {"prefabs/Pipe", "prefabs/Pipe.json: $: expected a regular file (not a folder, device, FIFO or socket)"},
+      {"prefabs/Folder", "prefabs/Folder.json: $: expected a regular file (not a folder, device, FIFO or socket)"},
+      {"prefabs/Huge", "prefabs/Huge.json: $: expected a file of at most 16777216 bytes, not 16777217"},
+  };
+  for (const Case& c : cases) {
+    ContentErrors errors;
+    EXPECT_EQ(Content::Load(c.path, errors), nullptr) << c.path;
+    EXPECT_EQ(errors.lines, (std::vector<std::string>{c.expected}));
+  }
+  ContentErrors largest;
+  EXPECT_NE(Content::Load("prefabs/Largest", largest), nullptr) << largest.Joined();
+  ContentErrors all = Content::CheckAll();
+  EXPECT_EQ(all.lines.size(), 4u) << "the folder is a folder, the rest each once\n" << all.Joined();
 }

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -119,7 +120,21 @@ TEST(HttpRequest, RefusesATimeoutThatIsNotAboveZero) {
   for (double timeout : {0.0, -1.0}) {
     auto request = HttpRequest::Get("http://127.0.0.1/", timeout);
     EXPECT_TRUE(request->isDone());
-    EXPECT_EQ(request->error(), "a timeout above zero seconds, not " + std::string(timeout == 0 ? "0" : "-1"));
+    EXPECT_EQ(request->error(),
+              "a timeout above zero and at most 300 seconds, not " + std::string(timeout == 0 ? "0" : "-1"));
+  }
+}
+
+// A timeout that means none, or one too long to wait, is refused at once.
+TEST(HttpRequest, RefusesATimeoutThatIsNotFiniteOrTooLong) {
+  const std::pair<double, const char*> cases[] = {{std::numeric_limits<double>::infinity(), "inf"},
+                                                  {std::numeric_limits<double>::quiet_NaN(), "nan"},
+                                                  {1e300, "1e+300"},
+                                                  {300.5, "300.5"}};
+  for (const auto& [timeout, text] : cases) {
+    auto request = HttpRequest::Get("http://127.0.0.1/", timeout);
+    EXPECT_TRUE(request->isDone()) << text;
+    EXPECT_EQ(request->error(), std::string("a timeout above zero and at most 300 seconds, not ") + text);
   }
 }
 
@@ -148,6 +163,63 @@ TEST(HttpRequest, FetchesFromALocalServer) {
     EXPECT_EQ(request->body(), c.body);
     EXPECT_EQ(server.requestHead.rfind("GET /config?v=2 HTTP/1.1\r\n", 0), 0u) << server.requestHead;
   }
+}
+
+// Sends a body without end (or a length it never reaches) until the client
+// hangs up, or until a bounded amount has gone out.
+class EndlessServer {
+ public:
+  explicit EndlessServer(std::string head) : head_(std::move(head)) {
+    listen(socket_.fd(), 1);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~EndlessServer() { thread_.join(); }
+  std::string Url() const { return socket_.Url("/"); }
+
+ private:
+  void Serve() {
+    pollfd p{socket_.fd(), POLLIN, 0};
+    if (poll(&p, 1, OneShotServer::kWaitMs) != 1) return;
+    const int client = accept(socket_.fd(), nullptr, nullptr);
+    char request[4096];
+    (void)recv(client, request, sizeof request, 0);
+    send(client, head_.data(), head_.size(), MSG_NOSIGNAL);
+    const std::string chunk(64 * 1024, 'x');
+    constexpr size_t kGiveUp = size_t(1) << 30;
+    for (size_t sent = 0; sent < kGiveUp;) {
+      const ssize_t n = send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += size_t(n);
+    }
+    close(client);
+  }
+  LocalSocket socket_;
+  std::string head_;
+  std::thread thread_;
+};
+
+// The body kept is capped: a server that sends without end, or announces
+// more than the cap, ends the request with an error and nothing kept.
+TEST(HttpRequest, ABodyAboveTheCapEndsTheRequest) {
+  const std::string heads[] = {
+      "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n",
+      "HTTP/1.1 200 OK\r\nContent-Length: 1048577\r\nConnection: close\r\n\r\n",
+  };
+  for (const std::string& head : heads) {
+    SCOPED_TRACE(head);
+    EndlessServer server(head);
+    auto request = HttpRequest::Get(server.Url(), 10.0);
+    ASSERT_TRUE(WaitDone(*request));
+    EXPECT_EQ(request->error(), "the response body is larger than 1048576 bytes");
+    EXPECT_EQ(request->body(), "");
+  }
+  const std::string body(HttpRequest::kMaxBodyBytes, 'b');
+  OneShotServer server("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                       "\r\nConnection: close\r\n\r\n" + body);
+  auto request = HttpRequest::Get(server.Url("/"), 10.0);
+  ASSERT_TRUE(WaitDone(*request));
+  EXPECT_EQ(request->error(), "");
+  EXPECT_EQ(request->body().size(), body.size()) << "a body at the cap is kept whole";
 }
 
 TEST(HttpRequest, ARefusedConnectionIsAnError) {

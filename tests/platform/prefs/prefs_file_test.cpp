@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,10 @@ using PrefsTest::TempDir;
 using PrefsTest::WriteBytes;
 
 fs::path PrefsFile(const fs::path& dir) { return dir / Engine::kPrefsFileName; }
+
+void MakeFifo(const fs::path& path) {
+  if (mkfifo(path.c_str(), 0666) != 0) throw std::runtime_error("cannot make the FIFO " + path.string());
+}
 
 void Save(const fs::path& dir, const std::function<void(PrefsStore&)>& write) {
   auto store = SqlitePrefs::Open(dir);
@@ -336,6 +342,28 @@ const std::vector<LockedCase>& LockedCases() {
          return root / "data";
        },
        9},
+      // Not regular files: read, they would block the game or stream into it without end.
+      {"FifoInPlaceOfTheFile",
+       [](const fs::path& root) {
+         fs::create_directory(root / "data");
+         MakeFifo(PrefsFile(root / "data"));
+         return root / "data";
+       },
+       -1},
+      {"FifoInPlaceOfTheJournal",
+       [](const fs::path& root) {
+         Save(root / "data", [](PrefsStore& store) { store.SetInt("saved", 9); });
+         MakeFifo(PrefsFile(root / "data").string() + "-wal");
+         return root / "data";
+       },
+       -1},
+      {"LinkToDevZero",
+       [](const fs::path& root) {
+         fs::create_directory(root / "data");
+         fs::create_symlink("/dev/zero", PrefsFile(root / "data"));
+         return root / "data";
+       },
+       -1},
       {"GarbageInReadOnlyFolder",
        [](const fs::path& root) {
          fs::create_directory(root / "data");
@@ -451,6 +479,30 @@ const std::vector<ReadCase>& ReadCases() {
       {"TruncatedDatabase",
        [](const fs::path& root) {
          SaveTruncated(root / "data");
+         return root / "data";
+       },
+       PrefsSnapshot::Status::Unreadable,
+       {}},
+      {"Fifo",
+       [](const fs::path& root) {
+         fs::create_directory(root / "data");
+         MakeFifo(PrefsFile(root / "data"));
+         return root / "data";
+       },
+       PrefsSnapshot::Status::Unreadable,
+       {}},
+      {"LinkToDevUrandom",
+       [](const fs::path& root) {
+         fs::create_directory(root / "data");
+         fs::create_symlink("/dev/urandom", PrefsFile(root / "data"));
+         return root / "data";
+       },
+       PrefsSnapshot::Status::Unreadable,
+       {}},
+      {"FarTooLarge",
+       [](const fs::path& root) {
+         Save(root / "data", [](PrefsStore& store) { store.SetInt("saved", 9); });
+         fs::resize_file(PrefsFile(root / "data"), Engine::PrefsFiles::kMaxFileBytes + 1);
          return root / "data";
        },
        PrefsSnapshot::Status::Unreadable,

@@ -57,8 +57,9 @@ Tree Picture(const fs::path& root) {
     const auto status = item.symlink_status();
     std::string& entry = tree[fs::relative(item.path(), root).string()];
     entry = "perms " + std::to_string(int(status.permissions()));
+    if (!fs::is_regular_file(status)) continue;  // opening a FIFO would wait for a writer
     std::ifstream in(item.path(), std::ios::binary);
-    if (fs::is_regular_file(status) && in) entry += " bytes " + std::string(std::istreambuf_iterator<char>(in), {});
+    if (in) entry += " bytes " + std::string(std::istreambuf_iterator<char>(in), {});
   }
   return tree;
 }
