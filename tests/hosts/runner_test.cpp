@@ -27,8 +27,9 @@ class RunnerTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   // Runs tarnwick with the arguments; stdout and stderr together.
-  Result Tarnwick(const std::string& args) {
-    std::string cmd = std::string(TW_PROGRAM) + " " + args + " 2>&1";
+  Result Tarnwick(const std::string& args) { return Shell(std::string(TW_PROGRAM) + " " + args + " 2>&1"); }
+  // Runs a shell command; what it writes to stdout.
+  static Result Shell(const std::string& cmd) {
     FILE* p = ::popen(cmd.c_str(), "r");
     std::string out;
     char buf[4096];
@@ -134,6 +135,22 @@ TEST_F(RunnerTest, BadArgumentsScriptsAndContentExitTwo) {
             std::string::npos)
       << check.out;
   EXPECT_EQ(Tarnwick("run --headless --content " + (dir / "bad").string()).status, 2);
+}
+
+// ./play without a display and without arguments: the bot's demo must not
+// play on the player's own progress.
+TEST_F(RunnerTest, TheDemoWithoutADisplayPlaysInATemporaryDataFolder) {
+  const fs::path temp = dir / "tmp";
+  fs::create_directories(temp);
+  const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + (dir / "home").string() +
+                          " XDG_DATA_HOME=" + (dir / "xdg").string() + " TMPDIR=" + temp.string() + " ";
+  auto r = Shell(env + TW_START_GAME + " " + TW_PROGRAM + " 2>&1");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.rfind("No display: the bot plays the start list in a fresh data folder (", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\nlevel 0 Escape Win"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir / "xdg" / "tarnwick")) << "the player's data folder is left alone";
+  EXPECT_FALSE(fs::exists(dir / "home" / ".local")) << "the player's data folder is left alone";
+  EXPECT_TRUE(fs::is_empty(temp)) << "the demo's folder is removed at the end";
 }
 
 TEST_F(RunnerTest, TheShippedContentIsClean) {
