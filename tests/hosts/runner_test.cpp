@@ -26,8 +26,11 @@ class RunnerTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Runs tarnwick with the arguments; stdout and stderr together.
-  Result Tarnwick(const std::string& args) { return Shell(std::string(TW_PROGRAM) + " " + args + " 2>&1"); }
+  // Runs tarnwick with the arguments; stdout and stderr together, or with
+  // `redirect` only what it keeps.
+  Result Tarnwick(const std::string& args, const std::string& redirect = "2>&1") {
+    return Shell(std::string(TW_PROGRAM) + " " + args + " " + redirect);
+  }
   // Runs a shell command; what it writes to stdout.
   static Result Shell(const std::string& cmd) {
     FILE* p = ::popen(cmd.c_str(), "r");
@@ -135,6 +138,43 @@ TEST_F(RunnerTest, BadArgumentsScriptsAndContentExitTwo) {
             std::string::npos)
       << check.out;
   EXPECT_EQ(Tarnwick("run --headless --content " + (dir / "bad").string()).status, 2);
+}
+
+TEST_F(RunnerTest, BadArgumentsAreNamedWithTheAllowedValuesInWords) {
+  struct Case {
+    std::string args;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"frobnicate", "unknown subcommand \"frobnicate\": expected run, "},
+      {"--verbose frobnicate", "unknown subcommand \"frobnicate\""},
+      {Run("--frames -1"), "--frames: expected a whole number of frames, 0 or more, not \"-1\""},
+      {Run("--frames 1.5"), "--frames: expected a whole number of frames, 0 or more, not \"1.5\""},
+      {Run("--dt -1"), "--dt: expected a number of seconds greater than 0, not \"-1\""},
+  };
+  for (const Case& c : cases) {
+    auto r = Tarnwick(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << c.args << "\n" << r.out;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 120u) << c.args << ": " << line;
+  }
+}
+
+TEST_F(RunnerTest, TheLogShowsWarningsAndErrorsAndTheRestWithVerbose) {
+  // The bot's run logs information lines (sounds, animator triggers) and no warnings.
+  auto quiet = Tarnwick(Run("--autoplay"), "2>&1 >/dev/null");
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.out, "");
+  auto verbose = Tarnwick(Run("--autoplay --verbose"), "2>&1 >/dev/null");
+  EXPECT_EQ(verbose.status, 0);
+  EXPECT_NE(verbose.out.find("[info] "), std::string::npos) << verbose.out;
+  // A warning shows without --verbose: a data folder that cannot be made.
+  std::ofstream(dir / "file") << "not a folder";
+  auto warned = Tarnwick("run --headless --content " + std::string(TW_CONTENT) + " --frames 1 --data-dir " +
+                             (dir / "file" / "data").string(),
+                         "2>&1 >/dev/null");
+  EXPECT_NE(warned.out.find("[warning] prefs: cannot create the data folder"), std::string::npos) << warned.out;
 }
 
 // ./play without a display and without arguments: the bot's demo must not
