@@ -69,6 +69,19 @@ CLI::Validator WholeFrom(int min, const std::string& allowed) {
 const CLI::Validator kFrames = WholeFrom(0, "a whole number of frames, 0 or more");
 const CLI::Validator kScreenPoints = WholeFrom(1, "a whole number of screen points, 1 or more");
 
+// A seed is any whole number that fits in 64 bits without a sign: a negative
+// or larger one is refused rather than wrapped into another seed.
+const CLI::Validator kSeed(
+    [](std::string& text) -> std::string {
+      uint64_t value = 0;
+      const char* end = text.data() + text.size();
+      auto [at, error] = std::from_chars(text.data(), end, value);
+      if (text.empty() || error != std::errc() || at != end)
+        return "expected a whole number from 0 to 2^64 - 1, not \"" + text + "\"";
+      return {};
+    },
+    "a whole number from 0 to 2^64 - 1");
+
 const CLI::Validator kSeconds(
     [](std::string& text) -> std::string {
       char* end = nullptr;
@@ -112,7 +125,7 @@ int main(int argc, char** argv) {
   runCmd->add_flag("--headless", headless, "without a window (the only mode of `run`)")->required();
   runCmd->add_option("--content", run.content, "content folder")->check(CLI::ExistingDirectory);
   runCmd->add_option("--data-dir", run.dataDir, "folder for preferences and analytics (default: the user's data folder)");
-  runCmd->add_option("--seed", run.seed, "seed of the random generator");
+  runCmd->add_option("--seed", run.seed, "seed of the random generator")->check(kSeed);
   runCmd->add_option("--dt", run.dt, "seconds per frame")->check(kSeconds);
   runCmd->add_option("--frames", run.frames, "frames to run (default: until the script ends; 600 without one)")
       ->check(kFrames);
@@ -130,7 +143,7 @@ int main(int argc, char** argv) {
   playCmd->add_option("--content", play.setup.content, "content folder")->check(CLI::ExistingDirectory);
   playCmd->add_option("--data-dir", play.setup.dataDir,
                       "folder for preferences and analytics (default: the user's data folder)");
-  playCmd->add_option("--seed", play.setup.seed, "seed of the random generator");
+  playCmd->add_option("--seed", play.setup.seed, "seed of the random generator")->check(kSeed);
   playCmd->add_option("--width", play.width, "window width in screen points")->check(kScreenPoints);
   playCmd->add_option("--height", play.height, "window height in screen points")->check(kScreenPoints);
   playCmd->add_option("--frames", play.frames, "frames of 1/60 s to run, then quit (default: until the window closes)")

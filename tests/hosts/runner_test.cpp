@@ -161,6 +161,36 @@ TEST_F(RunnerTest, BadArgumentsAreNamedWithTheAllowedValuesInWords) {
   }
 }
 
+// The bot's start list draws sound variants and the spin of falling bodies,
+// which move where the watchers see them; the stored dates are the wall clock's.
+TEST_F(RunnerTest, TheSeedDecidesTheDrawsAndTheSameSeedPlaysTheSame) {
+  auto traceOf = [&](const std::string& seed, const std::string& name) {
+    const fs::path data = dir / name, trace = dir / (name + ".jsonl");
+    auto r = Tarnwick("run --headless --content " + std::string(TW_CONTENT) + " --data-dir " + data.string() +
+                      " --autoplay --seed " + seed + " --trace " + trace.string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::vector<nlohmann::json> lines;
+    for (nlohmann::json& line : Trace(trace))
+      if (line.value("key", "") != "RateUsDateShow") lines.push_back(std::move(line));
+    return lines;
+  };
+  const auto first = traceOf("5", "first");
+  EXPECT_EQ(traceOf("5", "again"), first);
+  EXPECT_NE(traceOf("6", "other"), first);
+  EXPECT_FALSE(first.empty());
+}
+
+TEST_F(RunnerTest, ASeedOutOfRangeIsRefused) {
+  for (const std::string seed : {"-5", "18446744073709551616", "1e3", "seven"}) {
+    auto r = Tarnwick(Run("--frames 1 --seed " + seed));
+    EXPECT_EQ(r.status, 2) << seed;
+    EXPECT_NE(r.out.find("--seed: expected a whole number from 0 to 2^64 - 1, not \"" + seed + "\""),
+              std::string::npos)
+        << r.out;
+  }
+  EXPECT_EQ(Tarnwick(Run("--frames 1 --seed 18446744073709551615")).status, 0) << "the largest seed";
+}
+
 TEST_F(RunnerTest, TheLogShowsWarningsAndErrorsAndTheRestWithVerbose) {
   // The bot's run logs information lines (sounds, animator triggers) and no warnings.
   auto quiet = Tarnwick(Run("--autoplay"), "2>&1 >/dev/null");
