@@ -191,6 +191,54 @@ TEST_F(RunnerTest, ASeedOutOfRangeIsRefused) {
   EXPECT_EQ(Tarnwick(Run("--frames 1 --seed 18446744073709551615")).status, 0) << "the largest seed";
 }
 
+// The win page as a player meets it in a release build, with the bot
+// declining every offer: no multiplier on the three tutorial levels, which add
+// the experience and move on by themselves; from the fourth level on the dial's
+// offer, left only through no thanks once its delay has passed; an interstitial
+// half a second after the page opens, never on the first level and never
+// within 30 s of the last one.
+TEST_F(RunnerTest, TheWinPageOffersAndInterstitialsInAReleaseBuild) {
+  const fs::path trace = dir / "t.jsonl";
+  auto r = Tarnwick(Run("--autoplay --no-development --trace " + trace.string()));
+  ASSERT_EQ(r.status, 0) << r.out;
+  struct Win {
+    double opened = 0, left = -1;
+    bool offered = false;
+    double interstitial = -1;
+  };
+  std::vector<Win> wins;
+  std::vector<double> interstitials;
+  double offeredAt = -1;  // the page opens, and makes its offer, as the state changes
+  for (const auto& line : Trace(trace)) {
+    const double time = line["time"].get<double>();
+    if (line["event"] == "analytics" && line["name"] == "ad_offer" && line["params"]["placement"] == "multiply")
+      offeredAt = time;
+    if (line["event"] == "state" && line["value"] == "Win") wins.push_back({time, -1, offeredAt == time});
+    if (wins.empty()) continue;
+    if (line["event"] == "state" && line["value"] == "TapToPlay" && wins.back().left < 0) wins.back().left = time;
+    if (line["event"] == "ad" && line["kind"] == "interstitial" && line["action"] == "show") {
+      if (wins.back().left < 0) wins.back().interstitial = time - wins.back().opened;
+      interstitials.push_back(time);
+    }
+  }
+  ASSERT_EQ(wins.size(), 8u) << r.out;
+  for (size_t level = 0; level < wins.size(); ++level) {
+    const Win& w = wins[level];
+    SCOPED_TRACE("level " + std::to_string(level));
+    EXPECT_EQ(w.offered, level >= 3);
+    const double stay = w.left - w.opened;
+    if (w.offered)
+      EXPECT_GT(stay, 3.0) << "no thanks appears after its delay";
+    else
+      EXPECT_LT(stay, 2.5) << "the page moves on by itself";
+    if (w.interstitial >= 0) EXPECT_NEAR(w.interstitial, 0.5, 0.02);
+  }
+  EXPECT_LT(wins[0].interstitial, 0) << "no interstitial on the first level";
+  EXPECT_GE(wins[1].interstitial, 0) << "the second win is the first one allowed";
+  ASSERT_FALSE(interstitials.empty());
+  for (size_t i = 1; i < interstitials.size(); ++i) EXPECT_GE(interstitials[i] - interstitials[i - 1], 30.0);
+}
+
 TEST_F(RunnerTest, TheLogShowsWarningsAndErrorsAndTheRestWithVerbose) {
   // The bot's run logs information lines (sounds, animator triggers) and no warnings.
   auto quiet = Tarnwick(Run("--autoplay"), "2>&1 >/dev/null");
