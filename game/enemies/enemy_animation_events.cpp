@@ -18,7 +18,7 @@ void EnemyAnimationEvents::Start() { _enemy.Reset(gameObject()->GetComponentInPa
 
 void EnemyAnimationEvents::FailLevel() {
   GameManager* game = GameManager::Instance();
-  if (!game) return;
+  if (!game || (_enemy && !_enemy->IsLive())) return;
   if (dynamic_cast<EnemyWithButton*>(_enemy.get())) {
     game->MainCharacter()->ZoomOnPosition(
         transform()->position() + Engine::Vector3{0, EnemyWithButton::kBellyFocusHeight, 0}, 1,

@@ -1,7 +1,7 @@
 #pragma once
 // Receives the events of the enemy's animations; it sits next to the
 // model's animator. The alarm-button push carries FailLevel: the moment the
-// button goes down the level is lost.
+// button goes down the level is lost, unless the enemy died first.
 #include "platform/engine/object.h"
 #include "platform/engine/reflect.h"
 
@@ -18,7 +18,9 @@ class EnemyAnimationEvents : public Engine::Behaviour {
   }
 
   // The camera turns to the pushed button (the station's alarm button, or
-  // the belly of an enemy that wears one) and the level is lost.
+  // the belly of an enemy that wears one) and the level is lost. A dead
+  // enemy's push loses nothing: a kill cross-fades out of the push, and the
+  // fading push still passes its event.
   void FailLevel();
 
   void Start() override;

@@ -40,11 +40,13 @@ void FillTimer::Show(float timeLeft) {
   if (_parentTimer && _mainCamera) _parentTimer->transform()->SetRotation(_mainCamera->transform()->rotation());
 }
 
+// Hidden before the callback runs, so that a countdown the callback starts
+// again stays on screen.
 void FillTimer::Finish() {
   std::function<void()> onComplete = std::move(_onComplete);
   _onComplete = {};
-  if (onComplete) onComplete();
   SetShown(false);
+  if (onComplete) onComplete();
 }
 
 void FillTimer::SetShown(bool shown) {

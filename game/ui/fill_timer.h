@@ -28,10 +28,9 @@ class FillTimer : public Engine::Behaviour {
   // The ring's material property: the drawn arc in degrees.
   static constexpr const char* kArcProperty = "_Arc2";
 
-  // Shows the timer and counts `time` seconds of game time; at the end calls
-  // `onComplete` and hides it. A running countdown is replaced: its
-  // callback is never called. Restart from outside the callback (a restart
-  // from inside it is undone by the countdown's own end).
+  // Shows the timer and counts `time` seconds of game time; at the end hides
+  // it and calls `onComplete`, which may start the timer again. A running
+  // countdown is replaced: its callback is never called.
   void StartTimer(float time, std::function<void()> onComplete = {});
   // Ends the countdown without its callback and hides the timer.
   void StopTimer();

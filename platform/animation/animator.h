@@ -113,7 +113,8 @@ class Animator : public Behaviour {
   // that has the state. An unknown state logs a warning and changes nothing.
   void Play(std::string_view state, int layer = -1, float normalizedTime = kKeepTime);
   // Starts a transition to the state that lasts `normalizedDuration` cycles of
-  // the current state; the target starts at `normalizedTimeOffset`.
+  // the current state; the target starts at `normalizedTimeOffset`. Both
+  // states play during the transition and both send the events they pass.
   void CrossFade(std::string_view state, float normalizedDuration, int layer = -1, float normalizedTimeOffset = 0);
   // The same with the duration in seconds.
   void CrossFadeInFixedTime(std::string_view state, float seconds, int layer = -1, float normalizedTimeOffset = 0);

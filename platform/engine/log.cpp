@@ -20,6 +20,7 @@ namespace {
 struct LogState {
   LogLevel minLevel = LogLevel::Info;
   bool toStderr = true;
+  LogLevel stderrMinLevel = LogLevel::Debug;
   int nextHandle = 1;
   std::vector<std::pair<int, Log::Sink>> sinks;
 };
@@ -33,6 +34,7 @@ namespace Log {
 void SetMinLevel(LogLevel level) { State().minLevel = level; }
 LogLevel MinLevel() { return State().minLevel; }
 void SetStderr(bool enabled) { State().toStderr = enabled; }
+void SetStderrMinLevel(LogLevel level) { State().stderrMinLevel = level; }
 
 int AddSink(Sink sink) {
   auto& s = State();
@@ -48,7 +50,8 @@ void RemoveSink(int handle) {
 void Write(LogLevel level, std::string_view text) {
   auto& s = State();
   if (level < s.minLevel) return;
-  if (s.toStderr) std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), int(text.size()), text.data());
+  if (s.toStderr && level >= s.stderrMinLevel)
+    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), int(text.size()), text.data());
   // A sink may add or remove sinks; call a snapshot.
   auto snapshot = s.sinks;
   for (auto& [handle, sink] : snapshot) sink(level, text);

@@ -19,6 +19,9 @@ void SetMinLevel(LogLevel level);
 LogLevel MinLevel();
 // stderr output can be switched off (tests, headless runs with a trace).
 void SetStderr(bool enabled);
+// stderr shows only lines at or above this level (default: every kept
+// line); the sinks still get every kept line.
+void SetStderrMinLevel(LogLevel level);
 
 int AddSink(Sink sink);       // returns a handle for RemoveSink
 void RemoveSink(int handle);

@@ -29,14 +29,17 @@ constexpr char kSchema[] =
 constexpr char kSetLayoutVersion[] = "PRAGMA user_version = 1";
 constexpr char kWrite[] = "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)";
 
-// Rides out a dump or a checkpoint holding the lock for a moment.
+// Rides out a dump, a checkpoint or another process opening the file
+// holding the lock for a moment.
 constexpr int kBusyTimeoutMs = 1000;
+constexpr int kBusyRetryMs = 5;
 
 // Why a file cannot be used. Only corrupt files are moved aside; anything
 // else (permissions, locks, a full disk) may pass and is left alone.
 struct Problem {
   bool corrupt = false;
   std::string reason;
+  bool busy = false;  // another connection holds the lock
 };
 
 // Reasons and keys can hold line breaks (quick_check reports several lines);
@@ -54,7 +57,10 @@ bool IsCorruption(int rc) {
 }
 
 Problem SqliteProblem(sqlite3* db, int rc) {
-  return {IsCorruption(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+  std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  const bool busy = (rc & 0xff) == SQLITE_BUSY;
+  if (busy) reason = "another process holds it (" + reason + ")";
+  return {IsCorruption(rc), std::move(reason), busy};
 }
 
 class Query {
@@ -161,8 +167,8 @@ std::optional<Problem> LoadRows(sqlite3* db, std::vector<PrefEntry>& rows) {
   return query.Failure();
 }
 
-std::optional<Problem> ReadContents(sqlite3* db, Contents& contents) {
-  if (auto problem = QuickCheck(db)) return problem;
+std::optional<Problem> ReadTable(sqlite3* db, Contents& contents) {
+  contents = {};
   std::optional<std::string> schema;
   if (auto problem = QueryText(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", schema)) {
     return problem;
@@ -173,18 +179,38 @@ std::optional<Problem> ReadContents(sqlite3* db, Contents& contents) {
   return LoadRows(db, contents.rows);
 }
 
+std::optional<Problem> ReadContents(sqlite3* db, Contents& contents) {
+  if (auto problem = QuickCheck(db)) return problem;
+  return ReadTable(db, contents);
+}
+
+// Two connections switching one new file to WAL at the same moment would
+// each wait for the other, so SQLite answers one of them busy at once instead
+// of waiting; that one tries again until the busy timeout.
+std::optional<Problem> SwitchToWal(sqlite3* db) {
+  for (int waited = 0;; waited += kBusyRetryMs) {
+    std::optional<std::string> mode;
+    std::optional<Problem> problem = QueryText(db, "PRAGMA journal_mode=WAL", mode);
+    if (!problem && mode != "wal")
+      return Problem{false, "cannot use a write-ahead log (journal mode " + mode.value_or("?") + ")"};
+    if (!problem || !problem->busy || waited >= kBusyTimeoutMs) return problem;
+    sqlite3_sleep(kBusyRetryMs);
+  }
+}
+
 // Runs only once the file is known to be good: switching to WAL rewrites its header.
-std::optional<Problem> MakeWritable(sqlite3* db, bool hasTable, Sqlite::Statement& write) {
-  std::optional<std::string> mode;
-  if (auto problem = QueryText(db, "PRAGMA journal_mode=WAL", mode)) return problem;
-  if (mode != "wal") return Problem{false, "cannot use a write-ahead log (journal mode " + mode.value_or("?") + ")"};
+// Another process may open the same new folder at the same moment, so the
+// table is read again under the write lock and created only if still missing.
+std::optional<Problem> MakeWritable(sqlite3* db, Contents& contents, Sqlite::Statement& write) {
+  if (auto problem = SwitchToWal(db)) return problem;
   if (auto problem = Exec(db, "PRAGMA synchronous=FULL")) return problem;
   // Writing the layout version proves the file takes writes: SQLite quietly
   // opens some files read-only, such as one whose header claims a newer
   // format. A failed connection is closed, which rolls back what it began.
   if (auto problem = Exec(db, "BEGIN IMMEDIATE")) return problem;
   if (auto problem = Exec(db, kSetLayoutVersion)) return problem;
-  if (!hasTable) {
+  if (auto problem = ReadTable(db, contents)) return problem;
+  if (!contents.hasTable) {
     if (auto problem = Exec(db, kSchema)) return problem;
   }
   if (auto problem = Exec(db, "COMMIT")) return problem;
@@ -217,7 +243,7 @@ Opened OpenForWriting(const fs::path& file) {
     opened.problem = Problem{false, "the file is read-only"};
   }
   if (!opened.problem) opened.problem = ReadContents(opened.db.get(), opened.contents);
-  if (!opened.problem) opened.problem = MakeWritable(opened.db.get(), opened.contents.hasTable, opened.write);
+  if (!opened.problem) opened.problem = MakeWritable(opened.db.get(), opened.contents, opened.write);
   if (opened.problem) opened.Close();
   return opened;
 }

@@ -29,9 +29,13 @@ class RunnerTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  // Runs tarnwick with the arguments; stdout and stderr together.
-  Result Tarnwick(const std::string& args) {
-    std::string cmd = std::string(TW_PROGRAM) + " " + args + " 2>&1";
+  // Runs tarnwick with the arguments; stdout and stderr together, or with
+  // `redirect` only what it keeps.
+  Result Tarnwick(const std::string& args, const std::string& redirect = "2>&1") {
+    return Shell(std::string(TW_PROGRAM) + " " + args + " " + redirect);
+  }
+  // Runs a shell command; what it writes to stdout.
+  static Result Shell(const std::string& cmd) {
     FILE* p = ::popen(cmd.c_str(), "r");
     std::string out;
     char buf[4096];
@@ -244,6 +248,137 @@ TEST_F(RunnerTest, APoolCountBeyondItsRangeIsAContentError) {
   auto run = Tarnwick("run --headless --frames 60 --content " + content.string() + " --data-dir " +
                       (dir / "data").string());
   EXPECT_GE(run.status, 0) << run.out;
+}
+
+TEST_F(RunnerTest, BadArgumentsAreNamedWithTheAllowedValuesInWords) {
+  struct Case {
+    std::string args;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"frobnicate", "unknown subcommand \"frobnicate\": expected run, "},
+      {"--verbose frobnicate", "unknown subcommand \"frobnicate\""},
+      {Run("--frames -1"), "--frames: expected a whole number of frames, 0 or more, not \"-1\""},
+      {Run("--frames 1.5"), "--frames: expected a whole number of frames, 0 or more, not \"1.5\""},
+      {Run("--dt -1"), "--dt: expected a number of seconds greater than 0, not \"-1\""},
+  };
+  for (const Case& c : cases) {
+    auto r = Tarnwick(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << c.args << "\n" << r.out;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 120u) << c.args << ": " << line;
+  }
+}
+
+// The bot's start list draws sound variants and the spin of falling bodies,
+// which move where the watchers see them; the stored dates are the wall clock's.
+TEST_F(RunnerTest, TheSeedDecidesTheDrawsAndTheSameSeedPlaysTheSame) {
+  auto traceOf = [&](const std::string& seed, const std::string& name) {
+    const fs::path data = dir / name, trace = dir / (name + ".jsonl");
+    auto r = Tarnwick("run --headless --content " + std::string(TW_CONTENT) + " --data-dir " + data.string() +
+                      " --autoplay --seed " + seed + " --trace " + trace.string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::vector<nlohmann::json> lines;
+    for (nlohmann::json& line : Trace(trace))
+      if (line.value("key", "") != "RateUsDateShow") lines.push_back(std::move(line));
+    return lines;
+  };
+  const auto first = traceOf("5", "first");
+  EXPECT_EQ(traceOf("5", "again"), first);
+  EXPECT_NE(traceOf("6", "other"), first);
+  EXPECT_FALSE(first.empty());
+}
+
+TEST_F(RunnerTest, ASeedOutOfRangeIsRefused) {
+  for (const std::string seed : {"-5", "18446744073709551616", "1e3", "seven"}) {
+    auto r = Tarnwick(Run("--frames 1 --seed " + seed));
+    EXPECT_EQ(r.status, 2) << seed;
+    EXPECT_NE(r.out.find("--seed: expected a whole number from 0 to 2^64 - 1, not \"" + seed + "\""),
+              std::string::npos)
+        << r.out;
+  }
+  EXPECT_EQ(Tarnwick(Run("--frames 1 --seed 18446744073709551615")).status, 0) << "the largest seed";
+}
+
+// The win page as a player meets it in a release build, with the bot
+// declining every offer: no multiplier on the three tutorial levels, which add
+// the experience and move on by themselves; from the fourth level on the dial's
+// offer, left only through no thanks once its delay has passed; an interstitial
+// half a second after the page opens, never on the first level and never
+// within 30 s of the last one.
+TEST_F(RunnerTest, TheWinPageOffersAndInterstitialsInAReleaseBuild) {
+  const fs::path trace = dir / "t.jsonl";
+  auto r = Tarnwick(Run("--autoplay --no-development --trace " + trace.string()));
+  ASSERT_EQ(r.status, 0) << r.out;
+  struct Win {
+    double opened = 0, left = -1;
+    bool offered = false;
+    double interstitial = -1;
+  };
+  std::vector<Win> wins;
+  std::vector<double> interstitials;
+  double offeredAt = -1;  // the page opens, and makes its offer, as the state changes
+  for (const auto& line : Trace(trace)) {
+    const double time = line["time"].get<double>();
+    if (line["event"] == "analytics" && line["name"] == "ad_offer" && line["params"]["placement"] == "multiply")
+      offeredAt = time;
+    if (line["event"] == "state" && line["value"] == "Win") wins.push_back({time, -1, offeredAt == time});
+    if (wins.empty()) continue;
+    if (line["event"] == "state" && line["value"] == "TapToPlay" && wins.back().left < 0) wins.back().left = time;
+    if (line["event"] == "ad" && line["kind"] == "interstitial" && line["action"] == "show") {
+      if (wins.back().left < 0) wins.back().interstitial = time - wins.back().opened;
+      interstitials.push_back(time);
+    }
+  }
+  ASSERT_EQ(wins.size(), 8u) << r.out;
+  for (size_t level = 0; level < wins.size(); ++level) {
+    const Win& w = wins[level];
+    SCOPED_TRACE("level " + std::to_string(level));
+    EXPECT_EQ(w.offered, level >= 3);
+    const double stay = w.left - w.opened;
+    if (w.offered)
+      EXPECT_GT(stay, 3.0) << "no thanks appears after its delay";
+    else
+      EXPECT_LT(stay, 2.5) << "the page moves on by itself";
+    if (w.interstitial >= 0) EXPECT_NEAR(w.interstitial, 0.5, 0.02);
+  }
+  EXPECT_LT(wins[0].interstitial, 0) << "no interstitial on the first level";
+  EXPECT_GE(wins[1].interstitial, 0) << "the second win is the first one allowed";
+  ASSERT_FALSE(interstitials.empty());
+  for (size_t i = 1; i < interstitials.size(); ++i) EXPECT_GE(interstitials[i] - interstitials[i - 1], 30.0);
+}
+
+TEST_F(RunnerTest, TheLogShowsWarningsAndErrorsAndTheRestWithVerbose) {
+  // The bot's run logs information lines (sounds, animator triggers) and no warnings.
+  auto quiet = Tarnwick(Run("--autoplay"), "2>&1 >/dev/null");
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.out, "");
+  auto verbose = Tarnwick(Run("--autoplay --verbose"), "2>&1 >/dev/null");
+  EXPECT_EQ(verbose.status, 0);
+  EXPECT_NE(verbose.out.find("[info] "), std::string::npos) << verbose.out;
+  // A warning shows without --verbose: a data folder that cannot be made.
+  std::ofstream(dir / "file") << "not a folder";
+  auto warned = Tarnwick("run --headless --content " + std::string(TW_CONTENT) + " --frames 1 --data-dir " +
+                             (dir / "file" / "data").string(),
+                         "2>&1 >/dev/null");
+  EXPECT_NE(warned.out.find("[warning] prefs: cannot create the data folder"), std::string::npos) << warned.out;
+}
+
+// ./play without a display and without arguments: the bot's demo must not
+// play on the player's own progress.
+TEST_F(RunnerTest, TheDemoWithoutADisplayPlaysInATemporaryDataFolder) {
+  const fs::path temp = dir / "tmp";
+  fs::create_directories(temp);
+  const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + (dir / "home").string() +
+                          " XDG_DATA_HOME=" + (dir / "xdg").string() + " TMPDIR=" + temp.string() + " ";
+  auto r = Shell(env + TW_START_GAME + " " + TW_PROGRAM + " 2>&1");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.rfind("No display: the bot plays the start list in a fresh data folder (", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\nlevel 0 Escape Win"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir / "xdg" / "tarnwick")) << "the player's data folder is left alone";
+  EXPECT_FALSE(fs::exists(dir / "home" / ".local")) << "the player's data folder is left alone";
+  EXPECT_TRUE(fs::is_empty(temp)) << "the demo's folder is removed at the end";
 }
 
 TEST_F(RunnerTest, TheShippedContentIsClean) {

@@ -147,6 +147,44 @@ TEST_F(EnemyPatrolTest, KilledAtTheButtonItNeverPushesAndTimeRunsAgain) {
   EXPECT_EQ(Engine::Time::timeScale, 1.0f);
 }
 
+// A kill late in the push: the kill's cross-fade lets the push pass its
+// event, which must not lose the level for a dead enemy.
+struct LateKill {
+  KillEffect effect;
+  double intoPush;  // seconds of game time; the button goes down at 0.9
+};
+
+void PrintTo(const LateKill& c, std::ostream* os) {
+  *os << Engine::EnumName(c.effect) << " at " << c.intoPush << " s";
+}
+
+class LateKillTest : public EnemyPatrolTest, public ::testing::WithParamInterface<LateKill> {};
+
+TEST_P(LateKillTest, AnEnemyKilledDuringThePushNeverLosesTheLevel) {
+  Engine::Ref<Tarnwick::Enemy> watcher(&AlarmAtTheButton());
+  ASSERT_TRUE(RunUntil([&] { return Playing(*watcher, "PushingButton"); }, 600));
+  const double pushed = Engine::Time::timeAsDouble;
+  ASSERT_TRUE(RunUntil([&] { return Engine::Time::timeAsDouble - pushed >= GetParam().intoPush; }, 600));
+  ASSERT_NE(Game().GameState(), GameState::Lose);
+  HitSpine(*watcher, GetParam().effect);
+  ASSERT_FALSE(watcher->IsLive());
+  for (int frame = 0; frame < 120; ++frame) {
+    Frames(1);
+    ASSERT_NE(Game().GameState(), GameState::Lose) << "frame " << frame << " after the kill";
+  }
+}
+
+std::vector<LateKill> LateKills() {
+  std::vector<LateKill> cases;
+  for (const auto& entry : Engine::EnumEntries<KillEffect>())
+    for (double at : {0.6, 0.75, 0.85}) cases.push_back({entry.value, at});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEffect, LateKillTest, ::testing::ValuesIn(LateKills()), [](const auto& info) {
+  return Engine::EnumName(info.param.effect) + "At" + std::to_string(int(info.param.intoPush * 100)) + "Hundredths";
+});
+
 TEST_F(EnemyPatrolTest, NothingIsSeenOutsideGameplay) {
   UseSimpleEnemies();
   StartProcess();

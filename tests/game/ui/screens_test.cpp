@@ -41,11 +41,12 @@ class ScreensTest : public GameTest {
     EndProcess();
     StartProcess();
   }
-  void ClickTap() {
-    auto centre = Headless::ButtonCentre(Find("Canvas/TapToStart/Tap"));
-    ASSERT_TRUE(centre) << "the tap area is a button on screen";
+  void Click(const std::string& path) {
+    auto centre = Headless::ButtonCentre(Find(path));
+    ASSERT_TRUE(centre) << path << " is a button on screen";
     Tap(centre->x, centre->y);
   }
+  void ClickTap() { Click("Canvas/TapToStart/Tap"); }
 };
 
 TEST_F(ScreensTest, AClickOnTheStartPagesTapAreaEntersGameplay) {
@@ -120,6 +121,17 @@ TEST_F(ScreensTest, TheDailyRewardButtonIsOfferedFromItsLevelOn) {
     EXPECT_EQ(Find("Canvas/TapToStart/DailyRewardButton")->activeSelf(), index >= 5) << "level " << index;
     EndProcess();
   }
+}
+
+TEST_F(ScreensTest, TheDailyRewardPageReturnsToTheStartPageAndTheLevelStarts) {
+  StartOnLevel(5);
+  Click("Canvas/TapToStart/DailyRewardButton");
+  ASSERT_TRUE(Find("Canvas/DailyReward")->activeSelf());
+  ASSERT_FALSE(Game().TapToStart()->gameObject()->activeSelf());
+  Click("Canvas/DailyReward/ReturnButton");
+  EXPECT_FALSE(Find("Canvas/DailyReward")->activeSelf());
+  ClickTap();
+  EXPECT_EQ(Game().GameState(), GameState::Gameplay);
 }
 
 }  // namespace

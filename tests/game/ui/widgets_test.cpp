@@ -257,6 +257,25 @@ TEST_F(FillTimerTest, ARestartCountsTheNewTimeAndNeverCallsTheOldCallback) {
   EXPECT_EQ(calls, std::vector<std::string>{"new"});
 }
 
+TEST_F(FillTimerTest, ARestartFromTheCompletionCallbackIsShownAndCompletes) {
+  std::vector<std::string> calls;
+  fill->StartTimer(0.5f, [&] {
+    calls.push_back("first");
+    fill->StartTimer(1, [&] { calls.push_back("second"); });
+  });
+  Frames(31);
+  ASSERT_EQ(calls, std::vector<std::string>{"first"});
+  EXPECT_TRUE(parent->activeSelf()) << "the restarted ring is on screen";
+  EXPECT_TRUE(fill->IsRunning());
+  Frames(30);  // 0.5 s of the second run left
+  EXPECT_EQ(number->text(), "1");
+  EXPECT_NEAR(Arc(), 180, 6);
+  EXPECT_TRUE(parent->activeSelf());
+  Frames(31);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+  EXPECT_FALSE(parent->activeSelf());
+}
+
 TEST_F(FillTimerTest, AStoppedTimerHidesAndNeverCompletes) {
   int completions = 0;
   fill->StartTimer(0.5f, [&] { ++completions; });

@@ -146,6 +146,25 @@ TEST_P(EventsOffTest, NoEventFiresWhileTheAnimatorIsOff) {
 INSTANTIATE_TEST_SUITE_P(Cases, EventsOffTest,
                          ::testing::Values(OffCase{"animator disabled", false}, OffCase{"object inactive", true}));
 
+// A state being faded out still moves the pose, so the events it passes
+// during the fade fire; the new state's fire too. Receivers that must not act
+// once their object has moved on (a dead enemy's push) check that themselves.
+TEST_F(AnimationEventsTest, BothStatesOfACrossFadeFireTheEventsTheyPass) {
+  AnimatorController c;
+  c.layers = {{.name = "Base",
+               .states = {{.name = "Push", .length = 1, .loop = false, .events = {Knock(0.5f)}},
+                          {.name = "Dance", .length = 1, .loop = true,
+                           .events = {{.normalizedTime = 0.1f, .function = "Creak", .stringParameter = "dance"}}}}}};
+  DoorEvents* door = SpawnDoor(c);
+  Frames(24);  // 0.4 s into the push
+  door->GetComponent<Animator>()->CrossFadeInFixedTime("Dance", 0.2f);
+  Frames(12);  // the push passes 0.5 and the dance 0.1 within the fade
+  EXPECT_EQ(door->knocks, (std::vector<int>{30})) << "the fading push's event";
+  EXPECT_EQ(door->creaks, (std::vector<std::string>{"dance 0"}));
+  Frames(60);
+  EXPECT_EQ(door->knocks.size(), 1u) << "nothing of the push once the fade is over";
+}
+
 TEST_F(AnimationEventsTest, EveryReceiverOnTheObjectGetsTheEventAndNoOtherObject) {
   AnimatorController c;
   OneState(c, 1, false, {Knock(0.1f), {.normalizedTime = 0.2f, .function = "Creak", .stringParameter = "hinge", .intParameter = 3}});

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -448,6 +449,67 @@ TEST_P(LockedOut, FallsBackToMemoryWithOneLineAndTouchesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LockedOut, ::testing::Range(size_t{0}, LockedCases().size()),
                          [](const auto& info) { return std::string(LockedCases()[info.param].name); });
+
+// --- Two processes on one folder ---------------------------------------------
+
+// Waits for the go, opens the store, saves its own key and reports whether
+// the store is the file and what was logged.
+[[noreturn]] void OpenTogether(const fs::path& dataDir, int goFd, int reportFd, int id) {
+  char go = 0;
+  if (read(goFd, &go, 1) != 1) _exit(1);
+  std::ostringstream report;
+  {
+    PrefsTest::LogCapture log;
+    auto store = SqlitePrefs::Open(dataDir);
+    store->SetInt("process-" + std::to_string(id), id);
+    report << "process " << id << (store->File().empty() ? " fell back" : " saves to the file") << "\n";
+    for (const auto& line : log.Lines()) report << "process " << id << " logged: " << line << "\n";
+  }
+  const std::string text = report.str();
+  _exit(write(reportFd, text.data(), text.size()) == ssize_t(text.size()) ? 0 : 1);
+}
+
+TEST(SqlitePrefsSharing, TwoProcessesStartingOnOneNewFolderBothSaveToIt) {
+  // The window between the first look at the file and the creation of its
+  // table is short: several rounds give the two openings a chance to meet in it.
+  for (int round = 0; round < 12; ++round) {
+    TempDir dir;
+    const fs::path dataDir = dir.Path() / "new";
+    int go[2], report[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(report), 0);
+    std::vector<std::unique_ptr<Child>> children;
+    for (int id = 1; id <= 2; ++id) {
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        close(go[1]);
+        close(report[0]);
+        OpenTogether(dataDir, go[0], report[1], id);
+      }
+      children.push_back(std::make_unique<Child>(pid));
+    }
+    close(go[0]);
+    close(report[1]);
+    ASSERT_EQ(write(go[1], "gg", 2), 2);
+    close(go[1]);
+    std::string reports;
+    char buffer[4096];
+    for (ssize_t got; (got = read(report[0], buffer, sizeof buffer)) > 0;) reports.append(buffer, size_t(got));
+    close(report[0]);
+    for (auto& child : children) EXPECT_EQ(child->Wait(), 0);
+    std::vector<std::string> lines;
+    std::istringstream in(reports);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    ASSERT_EQ(lines, (std::vector<std::string>{"process 1 saves to the file", "process 2 saves to the file"}))
+        << "round " << round;
+    PrefsSnapshot snapshot = SqlitePrefs::Read(dataDir);
+    ASSERT_EQ(snapshot.status, PrefsSnapshot::Status::Ok) << snapshot.problem;
+    EXPECT_EQ(snapshot.values->GetInt("process-1", 0), 1);
+    EXPECT_EQ(snapshot.values->GetInt("process-2", 0), 2);
+  }
+}
 
 // --- Reading for tools ------------------------------------------------------
 
