@@ -8,6 +8,10 @@
 
 namespace Engine {
 
+// At load, before any body or shape exists to have allocated from Bullet's
+// default heap.
+const bool kBulletMemoryInstalled = InstallBulletMemory();
+
 namespace {
 
 constexpr btScalar kMinExtent = btScalar(1e-4);
