@@ -174,12 +174,14 @@ void PhysicsWorld::Cast(const CastQuery& q, Sink&& sink) {
 }
 
 template <class Sink>
-void PhysicsWorld::Overlap(const btVector3& centre, btScalar radius, uint32_t mask, bool hitTriggers, Sink&& sink) {
+void PhysicsWorld::Overlap(const btVector3& centre, btScalar radius, uint32_t mask, bool hitTriggers,
+                           const OverlapFilter* filter, Sink&& sink) {
   Flush();
   if (!core_) return;
   auto visit = [&](const btCollisionObject* o) {
     ForEachCollider(o, [&](Collider* c) {
-      if (Accepts(*c, mask, hitTriggers) && OverlapsCollider(*c, centre, radius)) sink(c);
+      if (Accepts(*c, mask, hitTriggers) && (!filter || filter->Keep(*c)) && OverlapsCollider(*c, centre, radius))
+        sink(c);
     });
   };
   auto* broadphase = static_cast<btDbvtBroadphase*>(dynamicsWorld()->getBroadphase());
@@ -354,7 +356,7 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, flo
 std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, Mask layerMask, Triggers triggers) {
   std::vector<Collider*> found;
   if (!(radius >= 0)) return found;
-  PhysicsWorld::Get().Overlap(ToBt(position), radius, layerMask, HitsTriggers(triggers),
+  PhysicsWorld::Get().Overlap(ToBt(position), radius, layerMask, HitsTriggers(triggers), nullptr,
                               [&](Collider* c) { found.push_back(c); });
   std::sort(found.begin(), found.end(), Older);
   return found;
@@ -364,7 +366,16 @@ int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Col
                                    Triggers triggers) {
   int count = 0;
   if (!(radius >= 0)) return 0;
-  PhysicsWorld::Get().Overlap(ToBt(position), radius, layerMask, HitsTriggers(triggers),
+  PhysicsWorld::Get().Overlap(ToBt(position), radius, layerMask, HitsTriggers(triggers), nullptr,
+                              [&](Collider* c) { KeepBest(results, count, c, Older); });
+  return count;
+}
+
+int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Collider*> results,
+                                   const OverlapFilter& filter, Mask layerMask, Triggers triggers) {
+  int count = 0;
+  if (!(radius >= 0)) return 0;
+  PhysicsWorld::Get().Overlap(ToBt(position), radius, layerMask, HitsTriggers(triggers), &filter,
                               [&](Collider* c) { KeepBest(results, count, c, Older); });
   return count;
 }
@@ -372,7 +383,8 @@ int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Col
 bool Physics::CheckSphere(Vector3 position, float radius, Mask layerMask, Triggers triggers) {
   bool any = false;
   if (!(radius >= 0)) return false;
-  PhysicsWorld::Get().Overlap(ToBt(position), radius, layerMask, HitsTriggers(triggers), [&](Collider*) { any = true; });
+  PhysicsWorld::Get().Overlap(ToBt(position), radius, layerMask, HitsTriggers(triggers), nullptr,
+                              [&](Collider*) { any = true; });
   return any;
 }
 

@@ -151,8 +151,10 @@ class PhysicsWorld {
   // Queries flush first and see nothing while the world is empty.
   template <class Sink>
   void Cast(const CastQuery& q, Sink&& sink);
+  // `filter`, when given, is asked before the exact test.
   template <class Sink>
-  void Overlap(const btVector3& centre, btScalar radius, uint32_t mask, bool hitTriggers, Sink&& sink);
+  void Overlap(const btVector3& centre, btScalar radius, uint32_t mask, bool hitTriggers, const OverlapFilter* filter,
+               Sink&& sink);
   bool CastNearest(const CastQuery& q, RaycastHit& hit);
   bool CastCollider(Collider& c, const CastQuery& q, RaycastHit& hit) const;
   bool OverlapsCollider(const Collider& c, const btVector3& centre, btScalar radius) const;
