@@ -170,7 +170,27 @@ void PhysicsWorld::Cast(const CastQuery& q, Sink&& sink) {
     return shrinking.maxDistance;
   };
   auto* broadphase = static_cast<btDbvtBroadphase*>(dynamicsWorld()->getBroadphase());
-  for (const btDbvt& tree : broadphase->m_sets) WalkRay(tree.m_root, q.origin, inverse, q.radius, limit, visit);
+  for (int tree = 0; tree < 2; ++tree)
+    if (TreeLayers(tree) & q.layerMask)
+      WalkRay(broadphase->m_sets[tree].m_root, q.origin, inverse, q.radius, limit, visit);
+}
+
+uint32_t PhysicsWorld::TreeLayers(int tree) {
+  if (!treeLayersKnown_ || treeLayerChanges_ != GameObject::LayerChanges()) {
+    treeLayers_[0] = treeLayers_[1] = 0;
+    for (Collider* c : colliders_) {
+      const auto& s = *c->state_;
+      const btCollisionObject* o = s.object ? s.object.get() : (s.body ? s.body->State().body.get() : nullptr);
+      if (!o || !o->getBroadphaseHandle()) continue;
+      // The broadphase marks the proxies of its tree of colliders that stay put with the last stage.
+      const bool fixed = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle())->stage == btDbvtBroadphase::STAGECOUNT;
+      const int layer = c->gameObject()->layer();
+      if (unsigned(layer) < 32) treeLayers_[fixed ? 1 : 0] |= 1u << layer;
+    }
+    treeLayersKnown_ = true;
+    treeLayerChanges_ = GameObject::LayerChanges();
+  }
+  return treeLayers_[tree];
 }
 
 template <class Sink>
@@ -185,7 +205,8 @@ void PhysicsWorld::Overlap(const btVector3& centre, btScalar radius, uint32_t ma
     });
   };
   auto* broadphase = static_cast<btDbvtBroadphase*>(dynamicsWorld()->getBroadphase());
-  for (const btDbvt& tree : broadphase->m_sets) WalkSphere(tree.m_root, centre, radius, visit);
+  for (int tree = 0; tree < 2; ++tree)
+    if (TreeLayers(tree) & mask) WalkSphere(broadphase->m_sets[tree].m_root, centre, radius, visit);
 }
 
 bool PhysicsWorld::CastNearest(const CastQuery& q, RaycastHit& hit) {

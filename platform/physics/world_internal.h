@@ -215,6 +215,13 @@ class PhysicsWorld {
   void UpdateAttached(Rigidbody* b, Collider* c);
   Vector3 ContactVelocity(const Rigidbody* b) const;
 
+  // The layers of the colliders filed in each broadphase tree, so that a
+  // query skips a tree it can hit nothing in. Colliders enter trees and move
+  // between them only in a step, a flush or a sync, which drop what is kept;
+  // a layer change anywhere does too.
+  uint32_t TreeLayers(int tree);
+  void TreesChanged() { treeLayersKnown_ = false; }
+
   // contacts (contacts.cpp)
   void GatherContacts();
   void DeliverContacts();
@@ -240,6 +247,9 @@ class PhysicsWorld {
   Vector3 gravity_{0.0f, -9.81f, 0.0f};
   LayerCollisionMatrix matrix_;
   bool bodyOrderDirty_ = false;
+  uint32_t treeLayers_[2] = {0, 0};
+  bool treeLayersKnown_ = false;
+  uint64_t treeLayerChanges_ = 0;  // GameObject::LayerChanges() when they were gathered
 };
 
 template <class F>
