@@ -6,12 +6,18 @@
 // The level is an arena written for the benchmark (the debug level of the
 // level manager): one station of N enemies with their AI on, so that their
 // cones, animators, agents and ragdoll bodies all run, and a finish station.
+//
+// Real play is the autoplay bot playing the start list from a fresh data
+// folder, as `tarnwick run --headless --autoplay` does: kills, falling
+// ragdolls, coins, stations and result pages. Its allocations are counted
+// over the frames of play after each level's first second.
 #include "bench/alloc_counter.h"
 #include "game/flow/game_manager.h"
 #include "game/levels/level.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/level_preset.h"
 #include "hosts/app.h"
+#include "hosts/headless/autoplay.h"
 #include "platform/engine/content.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -23,6 +29,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -80,6 +87,15 @@ json Station(const std::string& id, float z, json enemies, json refs) {
           {"children", children}};
 }
 
+// The layers the shipped levels bake their walking surface from, so that
+// the arena's enemies find the surface and patrol as theirs do.
+json ShippedNavigationLayers(const fs::path& content) {
+  json level = ReadJson(content / "prefabs/levels/Station01.json");
+  for (auto& component : level["root"]["components"])
+    if (component["type"] == "NavMeshSurface") return component["fields"]["layerMask"];
+  return nullptr;
+}
+
 // Writes the arena level with `enemies` enemies at its first station and
 // makes it the level manager's debug level.
 void WriteArena(const fs::path& content, int enemies) {
@@ -97,7 +113,9 @@ void WriteArena(const fs::path& content, int enemies) {
                        {"_startLevelPoint", "#start"},
                        {"_levelPresets", {"#st0", "#st1"}},
                        {"_navMeshSurface", "#nav"}}}},
-                    {{"type", "NavMeshSurface"}, {"id", "nav"}, {"fields", {{"collectObjects", "Children"}}}}}},
+                    {{"type", "NavMeshSurface"},
+                     {"id", "nav"},
+                     {"fields", {{"collectObjects", "Children"}, {"layerMask", ShippedNavigationLayers(content)}}}}}},
                   {"children",
                    {{{"id", "start"}, {"name", "StartPoint"}, {"position", {0, 0, -2}}},
                     Station("st0", 0, list, refs), Station("st1", 200, json::array(), json::array())}}}}};
@@ -128,6 +146,22 @@ bool RunUntilState(Tarnwick::GameState state, int maxFrames) {
   return false;
 }
 
+// Starts the game on the content and activates the play scene, as the
+// program does; false (the benchmark skipped) when it cannot.
+bool StartGame(const fs::path& content, const fs::path& data, benchmark::State& state) {
+  Engine::Log::SetStderr(getenv("TW_BENCH_LOG") != nullptr);
+  App::RegisterTypes();
+  auto problems = App::Start({content, data, 1});
+  Engine::ContentErrors errors;
+  int scene = problems.empty() ? Engine::Content::BuildScene(Engine::Scenes::BuildList(errors).front(), errors) : -1;
+  if (scene < 0) {
+    state.SkipWithError("the game did not start");
+    return false;
+  }
+  Engine::World::Get().ActivateScene(scene);
+  return true;
+}
+
 void BM_LevelFrame(benchmark::State& state) {
   const int enemies = int(state.range(0));
   fs::path root = fs::temp_directory_path() / ("tw-frame-bench-" + std::to_string(::getpid()));
@@ -136,16 +170,7 @@ void BM_LevelFrame(benchmark::State& state) {
   fs::copy(TW_CONTENT, root / "content", fs::copy_options::recursive);
   WriteArena(root / "content", enemies);
 
-  Engine::Log::SetStderr(getenv("TW_BENCH_LOG") != nullptr);
-  App::RegisterTypes();
-  auto problems = App::Start({root / "content", root / "data", 1});
-  Engine::ContentErrors errors;
-  int scene = problems.empty() ? Engine::Content::BuildScene(Engine::Scenes::BuildList(errors).front(), errors) : -1;
-  if (scene < 0) {
-    state.SkipWithError("the game did not start");
-    return;
-  }
-  Engine::World::Get().ActivateScene(scene);
+  if (!StartGame(root / "content", root / "data", state)) return;
   if (!RunUntilState(Tarnwick::GameState::TapToPlay, 600)) {
     state.SkipWithError("no start page");
     App::Stop();
@@ -172,6 +197,54 @@ void BM_LevelFrame(benchmark::State& state) {
   if (!getenv("TW_BENCH_LOG")) fs::remove_all(root);
 }
 BENCHMARK(BM_LevelFrame)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// A level's first second builds its pools and buffers; allocations after it
+// are the frame's own.
+constexpr int kLevelWarmUpFrames = 60;
+
+void BM_RealPlayFrame(benchmark::State& state) {
+  fs::path root = fs::temp_directory_path() / ("tw-play-bench-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  if (!StartGame(TW_CONTENT, root / "data", state)) return;
+  std::ostringstream lines;
+  Headless::Autoplay bot(false, lines);
+  auto playing = [] {
+    auto* game = Tarnwick::GameManager::Instance();
+    return game && game->GameState() == Tarnwick::GameState::Gameplay;
+  };
+  auto frame = [&bot] {
+    bot.BeforeFrame();
+    Engine::Input::BeginFrame();
+    Engine::World::Get().RunFrame(kFrame);
+  };
+  for (int i = 0; i < 600 && !playing(); ++i) frame();
+  if (!playing()) {
+    state.SkipWithError("the bot did not start a level");
+    App::Stop();
+    return;
+  }
+
+  long long playFrames = 0, playAllocations = 0;
+  int framesInPlay = 0;
+  for (auto _ : state) {
+    const bool settled = framesInPlay >= kLevelWarmUpFrames;
+    const long long before = Bench::allocations.load();
+    frame();
+    if (settled && playing()) {
+      playAllocations += Bench::allocations.load() - before;
+      ++playFrames;
+    }
+    framesInPlay = playing() ? framesInPlay + 1 : 0;
+  }
+  if (bot.done()) state.SkipWithError("the bot finished the start list before the run ended");
+  state.counters["allocs/play frame"] = playFrames ? double(playAllocations) / double(playFrames) : 0;
+  state.counters["play frames"] = double(playFrames);
+  state.counters["levels"] = bot.levelsPlayed();
+  App::Stop();
+  fs::remove_all(root);
+}
+// The first levels of the start list: several kills, stations and result pages.
+BENCHMARK(BM_RealPlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace
 

@@ -17,6 +17,21 @@ namespace {
 // Room for this many target shapes in reach before the overlap buffer grows.
 constexpr size_t kInitialOverlaps = 32;
 
+// Passes the colliders whose object stands inside the cone's angle, before
+// the overlap's exact shape test: most targets in reach stand outside it.
+class InsideAngle final : public Engine::OverlapFilter {
+ public:
+  InsideAngle(const FieldOfView& cone, Vector3 origin, Vector3 forward)
+      : cone_(cone), origin_(origin), forward_(forward) {}
+  bool Keep(const Engine::Collider& collider) const override {
+    return cone_.IsInsideAngle(collider.gameObject(), origin_, forward_);
+  }
+
+ private:
+  const FieldOfView& cone_;
+  Vector3 origin_, forward_;
+};
+
 }  // namespace
 
 void FieldOfView::Start() {
@@ -138,13 +153,20 @@ void FieldOfView::FillViewMesh() {
   _viewMesh->RecalculateNormals();
 }
 
-int FieldOfView::OverlapTargets(Vector3 origin) {
+bool FieldOfView::IsInsideAngle(const GameObject* target, Vector3 origin, Vector3 forward) const {
+  const Vector3 dir = (target->transform()->position() - origin).normalized();
+  // Three-dimensional: a target far above or below eye level is outside.
+  return !(Vector3::Angle(forward, dir) >= _viewAngle / 2);
+}
+
+int FieldOfView::OverlapTargets(Vector3 origin, Vector3 forward) {
   if (_overlaps.empty()) _overlaps.resize(kInitialOverlaps);
-  int count = Engine::Physics::OverlapSphereNonAlloc(origin, _viewRadius, _overlaps, _targetMask);
+  const InsideAngle inside(*this, origin, forward);
+  int count = Engine::Physics::OverlapSphereNonAlloc(origin, _viewRadius, _overlaps, inside, _targetMask);
   // A full buffer may have left shapes out: grow it (rarely, and only then) and ask again.
   while (size_t(count) == _overlaps.size()) {
     _overlaps.resize(_overlaps.size() * 2);
-    count = Engine::Physics::OverlapSphereNonAlloc(origin, _viewRadius, _overlaps, _targetMask);
+    count = Engine::Physics::OverlapSphereNonAlloc(origin, _viewRadius, _overlaps, inside, _targetMask);
   }
   return count;
 }
@@ -157,13 +179,11 @@ void FieldOfView::FindVisibleTargets() {
   const Engine::Transform* self = transform();
   const Vector3 origin = self->position();
   const Vector3 forward = self->forward();
-  const int count = OverlapTargets(origin);
+  const int count = OverlapTargets(origin, forward);
   for (int i = 0; i < count; ++i) {
     GameObject* target = _overlaps[size_t(i)]->gameObject();
     const Vector3 toTarget = target->transform()->position() - origin;
     const Vector3 dir = toTarget.normalized();
-    // Three-dimensional: a target far above or below eye level is outside.
-    if (Vector3::Angle(forward, dir) >= _viewAngle / 2) continue;
     Engine::RaycastHit hit;
     const bool blocked = Engine::Physics::Raycast(origin, dir, hit, toTarget.magnitude(), _obstacleMask) &&
                          hit.collider->gameObject() != target;

@@ -88,8 +88,13 @@ class FieldOfView : public Engine::Behaviour {
   // object's own yaw first.
   Engine::Vector3 DirFromAngle(float angleInDegrees, bool angleIsGlobal) const;
 
+  // Whether the target's object stands within half the opening angle of
+  // `forward`, seen from `origin`.
+  bool IsInsideAngle(const Engine::GameObject* target, Engine::Vector3 origin, Engine::Vector3 forward) const;
+
   float ViewRadius() const { return _viewRadius; }
   float ViewAngle() const { return _viewAngle; }
+  Engine::LayerMask TargetMask() const { return _targetMask; }
   // The targets of the last scan, in the order found (the live list). A
   // target destroyed since that scan has left it.
   const std::vector<Engine::GameObject*>& VisibleTargets() const;
@@ -106,8 +111,9 @@ class FieldOfView : public Engine::Behaviour {
   void AddVisibleTarget(Engine::GameObject* target);
   void AddEdgeTarget(float edgeAngle);
   bool IsVisibleTarget(const Engine::GameObject* target) const;
-  // Colliders on the target layers within reach, into _overlaps.
-  int OverlapTargets(Engine::Vector3 origin);
+  // Colliders on the target layers within reach whose object stands inside
+  // the cone's angle, into _overlaps.
+  int OverlapTargets(Engine::Vector3 origin, Engine::Vector3 forward);
 
   float _viewRadius = 10;
   float _viewAngle = 50;

@@ -258,7 +258,13 @@ class GameObject final : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer != layer_) ++layerChanges_;
+    layer_ = layer;
+  }
+  // How many times any object has changed layer: what is kept by layer
+  // (the physics world's layers per tree) is stale once it moves on.
+  static uint64_t LayerChanges() { return layerChanges_; }
 
   bool activeSelf() const { return activeSelf_; }
   // Active itself and under active parents; kept up to date by SetActive
@@ -319,6 +325,7 @@ class GameObject final : public Object {
   Transform* transform_ = nullptr;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  static inline uint64_t layerChanges_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool isTemplate_ = false;

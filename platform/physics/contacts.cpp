@@ -10,15 +10,7 @@ namespace Engine {
 
 namespace {
 
-enum class Phase { Enter, Stay, Exit };
-
-struct ContactEvent {
-  Phase phase;
-  bool trigger;
-  Ref<Collider> a, b;
-  Vector3 velocityA, velocityB;
-  std::vector<ContactPoint> points;  // normals from b towards a
-};
+using Phase = ContactEvent::Phase;
 
 bool SameKey(const ContactPair& x, const ContactPair& y) {
   return x.idA == y.idA && x.idB == y.idB && x.trigger == y.trigger;
@@ -30,17 +22,23 @@ bool KeyLess(const ContactPair& x, const ContactPair& y) {
   return x.trigger < y.trigger;
 }
 
+// Pairs in key order, each pair's points in the order they were gathered.
+bool GatheredLess(const GatheredContact& x, const GatheredContact& y) {
+  if (KeyLess(x.pair, y.pair)) return true;
+  if (KeyLess(y.pair, x.pair)) return false;
+  return x.order < y.order;
+}
+
 // The behaviours that hear of a collider's contacts: on its own object and
 // on its body's, when that is another object.
-std::vector<Behaviour*> Listeners(Collider* c, Rigidbody* body) {
-  std::vector<Behaviour*> out;
+void Listeners(Collider* c, Rigidbody* body, std::vector<Behaviour*>& out) {
+  out.clear();
   auto add = [&out](GameObject* go) {
     for (const auto& component : go->components())
       if (component->IsBehaviour()) out.push_back(static_cast<Behaviour*>(component.get()));
   };
   add(c->gameObject());
   if (body && body->gameObject() != c->gameObject()) add(body->gameObject());
-  return out;
 }
 
 }  // namespace
@@ -54,6 +52,8 @@ Vector3 PhysicsWorld::ContactVelocity(const Rigidbody* b) const {
 void PhysicsWorld::GatherContacts() {
   previousContacts_.swap(contacts_);
   contacts_.clear();
+  contactPoints_.clear();
+  gathered_.clear();
   auto colliderAt = [](const btCollisionObject* o, int index) -> Collider* {
     Owner owner = OwnerOf(o);
     if (owner.collider) return owner.collider;
@@ -73,35 +73,34 @@ void PhysicsWorld::GatherContacts() {
       bool trigger = c0->isTrigger() || c1->isTrigger();
       if (p.getDistance() > (trigger ? 0 : contactOffset)) continue;
       bool swap = c1->instanceId() < c0->instanceId();
-      if (contacts_.empty() || contacts_.back().a != (swap ? c1 : c0) || contacts_.back().b != (swap ? c0 : c1)) {
-        ContactPair pair;
-        pair.a = swap ? c1 : c0;
-        pair.b = swap ? c0 : c1;
-        pair.idA = pair.a->instanceId();
-        pair.idB = pair.b->instanceId();
-        pair.trigger = trigger;
-        contacts_.push_back(std::move(pair));
-      }
+      GatheredContact& g = gathered_.emplace_back();
+      g.pair.a = swap ? c1 : c0;
+      g.pair.b = swap ? c0 : c1;
+      g.pair.idA = g.pair.a->instanceId();
+      g.pair.idB = g.pair.b->instanceId();
+      g.pair.trigger = trigger;
+      g.order = uint32_t(gathered_.size());
+      g.hasPoint = !trigger;
       if (trigger) continue;
       // Bullet's normal points from body 1 towards body 0.
       Vector3 normal = FromBt(p.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
       Vector3 point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-      contacts_.back().points.push_back({point, normal, float(p.getDistance()), nullptr, nullptr});
+      g.point = {point, normal, float(p.getDistance()), nullptr, nullptr};
     }
   }
-  // One entry per pair, whichever manifolds its points came from.
-  std::stable_sort(contacts_.begin(), contacts_.end(), KeyLess);
-  size_t out = 0;
-  for (size_t i = 0; i < contacts_.size(); ++i) {
-    if (out > 0 && SameKey(contacts_[out - 1], contacts_[i])) {
-      auto& into = contacts_[out - 1].points;
-      into.insert(into.end(), contacts_[i].points.begin(), contacts_[i].points.end());
-    } else {
-      if (out != i) contacts_[out] = std::move(contacts_[i]);
-      ++out;
+  // One entry per pair, whichever manifolds its points came from. The order
+  // breaks every tie, so a sort that needs no buffer of its own will do.
+  std::sort(gathered_.begin(), gathered_.end(), GatheredLess);
+  for (const GatheredContact& g : gathered_) {
+    if (contacts_.empty() || !SameKey(contacts_.back(), g.pair)) {
+      contacts_.push_back(g.pair);
+      contacts_.back().firstPoint = uint32_t(contactPoints_.size());
+      contacts_.back().pointCount = 0;
     }
+    if (!g.hasPoint) continue;
+    contactPoints_.push_back(g.point);
+    ++contacts_.back().pointCount;
   }
-  contacts_.resize(out);
 }
 
 void PhysicsWorld::ForgetContacts(const Collider* c) {
@@ -111,10 +110,14 @@ void PhysicsWorld::ForgetContacts(const Collider* c) {
 }
 
 void PhysicsWorld::DeliverContacts() {
-  std::vector<ContactEvent> events;
+  // Every event is listed before behaviours hear any, as they may change
+  // which colliders touch.
+  std::vector<ContactEvent>& events = contactEvents_;
+  events.clear();
   auto add = [&](Phase phase, const ContactPair& p) {
+    const bool entering = phase == Phase::Enter;
     events.push_back({phase, p.trigger, Ref<Collider>(p.a), Ref<Collider>(p.b), ContactVelocity(p.a->state_->body),
-                      ContactVelocity(p.b->state_->body), phase == Phase::Enter ? p.points : std::vector<ContactPoint>{}});
+                      ContactVelocity(p.b->state_->body), entering ? p.firstPoint : 0, entering ? p.pointCount : 0});
   };
   size_t i = 0, j = 0;
   while (i < previousContacts_.size() || j < contacts_.size()) {
@@ -130,35 +133,37 @@ void PhysicsWorld::DeliverContacts() {
   }
   // Behaviours may switch colliders off or on while they hear; each event
   // checks that both sides are still there.
-  for (const ContactEvent& e : events) {
+  for (const ContactEvent& event : events) {
     for (int side = 0; side < 2; ++side) {
-      Collider* self = (side == 0 ? e.a : e.b).get();
-      Collider* other = (side == 0 ? e.b : e.a).get();
+      Collider* self = (side == 0 ? event.a : event.b).get();
+      Collider* other = (side == 0 ? event.b : event.a).get();
       if (!self || !other || !self->state_->inWorld || !other->state_->inWorld) break;
       Rigidbody* selfBody = self->state_->body;
-      std::vector<Behaviour*> listeners = Listeners(self, selfBody);
-      if (e.trigger) {
-        for (Behaviour* b : listeners) {
-          if (e.phase == Phase::Enter) b->OnTriggerEnter(other);
-          else if (e.phase == Phase::Stay) b->OnTriggerStay(other);
+      Listeners(self, selfBody, listeners_);
+      if (event.trigger) {
+        for (Behaviour* b : listeners_) {
+          if (event.phase == Phase::Enter) b->OnTriggerEnter(other);
+          else if (event.phase == Phase::Stay) b->OnTriggerStay(other);
           else b->OnTriggerExit(other);
         }
         continue;
       }
-      Collision collision;
+      Collision& collision = collision_;
       collision.collider = other;
       collision.rigidbody = other->state_->body;
       collision.transform = collision.rigidbody ? collision.rigidbody->transform() : other->transform();
       collision.gameObject = other->gameObject();
-      collision.relativeVelocity = side == 0 ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
-      for (ContactPoint p : e.points) {
+      collision.relativeVelocity = side == 0 ? event.velocityB - event.velocityA : event.velocityA - event.velocityB;
+      collision.contacts.clear();
+      for (uint32_t k = 0; k < event.pointCount; ++k) {
+        ContactPoint p = contactPoints_[event.firstPoint + k];
         if (side == 1) p.normal = -p.normal;
         p.thisCollider = self;
         p.otherCollider = other;
         collision.contacts.push_back(p);
       }
-      for (Behaviour* b : listeners) {
-        if (e.phase == Phase::Enter) b->OnCollisionEnter(collision);
+      for (Behaviour* b : listeners_) {
+        if (event.phase == Phase::Enter) b->OnCollisionEnter(collision);
         else b->OnCollisionExit(collision);
       }
     }

@@ -8,6 +8,10 @@
 
 namespace Engine {
 
+// At load, before any body or shape exists to have allocated from Bullet's
+// default heap.
+const bool kBulletMemoryInstalled = InstallBulletMemory();
+
 namespace {
 
 constexpr btScalar kMinExtent = btScalar(1e-4);
@@ -277,6 +281,7 @@ Rigidbody* PhysicsWorld::FindBody(const Component* c) const {
 
 void PhysicsWorld::Flush() {
   while (!dirtyColliders_.empty() || !dirtyBodies_.empty() || !dirtyJoints_.empty()) {
+    TreesChanged();
     std::vector<Collider*> colliders;
     colliders.swap(dirtyColliders_);
     for (Collider* c : colliders) {
@@ -606,12 +611,14 @@ void PhysicsWorld::Step(float dt) {
   DetectChanges();
   Flush();
   PlaceBodies(true);
+  TreesChanged();
   DriveWheels(dt);
   ApplyDrag(dt);
   for (Rigidbody* b : bodies_) b->State().velocityBeforeStep = FromBt(b->State().body->getLinearVelocity());
   core_->world.stepSimulation(dt, 0);
   RebuildStaticTree();
   WriteBack();
+  TreesChanged();
   GatherContacts();
   DeliverContacts();
 }
@@ -632,6 +639,7 @@ void PhysicsWorld::SyncTransforms() {
   DetectChanges();
   Flush();
   PlaceBodies(false);
+  TreesChanged();
 }
 
 void PhysicsWorld::UpdateAttached(Rigidbody* b, Collider* c) {

@@ -170,20 +170,43 @@ void PhysicsWorld::Cast(const CastQuery& q, Sink&& sink) {
     return shrinking.maxDistance;
   };
   auto* broadphase = static_cast<btDbvtBroadphase*>(dynamicsWorld()->getBroadphase());
-  for (const btDbvt& tree : broadphase->m_sets) WalkRay(tree.m_root, q.origin, inverse, q.radius, limit, visit);
+  for (int tree = 0; tree < 2; ++tree)
+    if (TreeLayers(tree) & q.layerMask)
+      WalkRay(broadphase->m_sets[tree].m_root, q.origin, inverse, q.radius, limit, visit);
+}
+
+uint32_t PhysicsWorld::TreeLayers(int tree) {
+  if (!treeLayersKnown_ || treeLayerChanges_ != GameObject::LayerChanges()) {
+    treeLayers_[0] = treeLayers_[1] = 0;
+    for (Collider* c : colliders_) {
+      const auto& s = *c->state_;
+      const btCollisionObject* o = s.object ? s.object.get() : (s.body ? s.body->State().body.get() : nullptr);
+      if (!o || !o->getBroadphaseHandle()) continue;
+      // The broadphase marks the proxies of its tree of colliders that stay put with the last stage.
+      const bool fixed = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle())->stage == btDbvtBroadphase::STAGECOUNT;
+      const int layer = c->gameObject()->layer();
+      if (unsigned(layer) < 32) treeLayers_[fixed ? 1 : 0] |= 1u << layer;
+    }
+    treeLayersKnown_ = true;
+    treeLayerChanges_ = GameObject::LayerChanges();
+  }
+  return treeLayers_[tree];
 }
 
 template <class Sink>
-void PhysicsWorld::Overlap(const btVector3& centre, btScalar radius, uint32_t mask, bool hitTriggers, Sink&& sink) {
+void PhysicsWorld::Overlap(const btVector3& centre, btScalar radius, uint32_t mask, bool hitTriggers,
+                           const OverlapFilter* filter, Sink&& sink) {
   Flush();
   if (!core_) return;
   auto visit = [&](const btCollisionObject* o) {
     ForEachCollider(o, [&](Collider* c) {
-      if (Accepts(*c, mask, hitTriggers) && OverlapsCollider(*c, centre, radius)) sink(c);
+      if (Accepts(*c, mask, hitTriggers) && (!filter || filter->Keep(*c)) && OverlapsCollider(*c, centre, radius))
+        sink(c);
     });
   };
   auto* broadphase = static_cast<btDbvtBroadphase*>(dynamicsWorld()->getBroadphase());
-  for (const btDbvt& tree : broadphase->m_sets) WalkSphere(tree.m_root, centre, radius, visit);
+  for (int tree = 0; tree < 2; ++tree)
+    if (TreeLayers(tree) & mask) WalkSphere(broadphase->m_sets[tree].m_root, centre, radius, visit);
 }
 
 bool PhysicsWorld::CastNearest(const CastQuery& q, RaycastHit& hit) {
@@ -354,7 +377,7 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, flo
 std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, Mask layerMask, Triggers triggers) {
   std::vector<Collider*> found;
   if (!(radius >= 0)) return found;
-  PhysicsWorld::Get().Overlap(ToBt(position), radius, layerMask, HitsTriggers(triggers),
+  PhysicsWorld::Get().Overlap(ToBt(position), radius, layerMask, HitsTriggers(triggers), nullptr,
                               [&](Collider* c) { found.push_back(c); });
   std::sort(found.begin(), found.end(), Older);
   return found;
@@ -364,7 +387,16 @@ int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Col
                                    Triggers triggers) {
   int count = 0;
   if (!(radius >= 0)) return 0;
-  PhysicsWorld::Get().Overlap(ToBt(position), radius, layerMask, HitsTriggers(triggers),
+  PhysicsWorld::Get().Overlap(ToBt(position), radius, layerMask, HitsTriggers(triggers), nullptr,
+                              [&](Collider* c) { KeepBest(results, count, c, Older); });
+  return count;
+}
+
+int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Collider*> results,
+                                   const OverlapFilter& filter, Mask layerMask, Triggers triggers) {
+  int count = 0;
+  if (!(radius >= 0)) return 0;
+  PhysicsWorld::Get().Overlap(ToBt(position), radius, layerMask, HitsTriggers(triggers), &filter,
                               [&](Collider* c) { KeepBest(results, count, c, Older); });
   return count;
 }
@@ -372,7 +404,8 @@ int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Col
 bool Physics::CheckSphere(Vector3 position, float radius, Mask layerMask, Triggers triggers) {
   bool any = false;
   if (!(radius >= 0)) return false;
-  PhysicsWorld::Get().Overlap(ToBt(position), radius, layerMask, HitsTriggers(triggers), [&](Collider*) { any = true; });
+  PhysicsWorld::Get().Overlap(ToBt(position), radius, layerMask, HitsTriggers(triggers), nullptr,
+                              [&](Collider*) { any = true; });
   return any;
 }
 

@@ -32,6 +32,16 @@ struct RaycastHit {
   Transform* transform = nullptr;  // the body's transform, else the collider's
 };
 
+// A cheap test that a collider is worth the exact one, for overlaps that
+// would drop most colliders in reach afterwards anyway.
+class OverlapFilter {
+ public:
+  virtual bool Keep(const Collider& collider) const = 0;
+
+ protected:
+  ~OverlapFilter() = default;
+};
+
 class Physics {
  public:
   static constexpr float kMaxDistance = 100000.0f;  // an "infinite" query stops here
@@ -79,6 +89,10 @@ class Physics {
   // The first colliders in creation order that fit in `results`; allocates nothing.
   static int OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Collider*> results,
                                    Mask layerMask = kAll, Triggers triggers = kGlobal);
+  // The same, listing only colliders `filter` keeps; it is asked before
+  // the exact shape test, which the colliders it drops are spared.
+  static int OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Collider*> results,
+                                   const OverlapFilter& filter, Mask layerMask = kAll, Triggers triggers = kGlobal);
   static bool CheckSphere(Vector3 position, float radius, Mask layerMask = kAll, Triggers triggers = kGlobal);
   static Vector3 ClosestPoint(Vector3 point, const Collider* collider);
 };

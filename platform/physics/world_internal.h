@@ -15,6 +15,10 @@
 
 namespace Engine {
 
+// Hands Bullet's allocations to free lists that keep freed blocks for
+// reuse (bullet_memory.cpp). It must run before Bullet allocates anything.
+bool InstallBulletMemory();
+
 // Bullet objects point back at their owner: a body's compound object at the
 // Rigidbody, a static or trigger collider's own object at the Collider.
 enum ObjectKind : int { kBodyObject = 1, kColliderObject = 2 };
@@ -65,13 +69,32 @@ struct JointState {
   bool reportedMissingBody = false;
 };
 
-// A collider pair touching in the last step.
+// A collider pair touching in the last step. Its points lie in the step's
+// flat point list, so gathering reuses the same storage step after step.
 struct ContactPair {
   uint64_t idA = 0, idB = 0;  // instance ids, idA < idB
   Collider* a = nullptr;
   Collider* b = nullptr;
   bool trigger = false;
-  std::vector<ContactPoint> points;  // normals from b towards a
+  uint32_t firstPoint = 0, pointCount = 0;  // normals from b towards a
+};
+
+// One manifold point as gathered, before the pairs are put in order.
+struct GatheredContact {
+  ContactPair pair;
+  uint32_t order = 0;  // the point's place in the gathering, which ties keep
+  bool hasPoint = false;
+  ContactPoint point;
+};
+
+// A contact change told to the behaviours after a step.
+struct ContactEvent {
+  enum class Phase { Enter, Stay, Exit };
+  Phase phase;
+  bool trigger;
+  Ref<Collider> a, b;
+  Vector3 velocityA, velocityB;
+  uint32_t firstPoint = 0, pointCount = 0;  // in the step's points; none but on entering
 };
 
 // The query the Physics functions and the wheels run over the broadphase.
@@ -128,8 +151,10 @@ class PhysicsWorld {
   // Queries flush first and see nothing while the world is empty.
   template <class Sink>
   void Cast(const CastQuery& q, Sink&& sink);
+  // `filter`, when given, is asked before the exact test.
   template <class Sink>
-  void Overlap(const btVector3& centre, btScalar radius, uint32_t mask, bool hitTriggers, Sink&& sink);
+  void Overlap(const btVector3& centre, btScalar radius, uint32_t mask, bool hitTriggers, const OverlapFilter* filter,
+               Sink&& sink);
   bool CastNearest(const CastQuery& q, RaycastHit& hit);
   bool CastCollider(Collider& c, const CastQuery& q, RaycastHit& hit) const;
   bool OverlapsCollider(const Collider& c, const btVector3& centre, btScalar radius) const;
@@ -190,6 +215,13 @@ class PhysicsWorld {
   void UpdateAttached(Rigidbody* b, Collider* c);
   Vector3 ContactVelocity(const Rigidbody* b) const;
 
+  // The layers of the colliders filed in each broadphase tree, so that a
+  // query skips a tree it can hit nothing in. Colliders enter trees and move
+  // between them only in a step, a flush or a sync, which drop what is kept;
+  // a layer change anywhere does too.
+  uint32_t TreeLayers(int tree);
+  void TreesChanged() { treeLayersKnown_ = false; }
+
   // contacts (contacts.cpp)
   void GatherContacts();
   void DeliverContacts();
@@ -204,10 +236,20 @@ class PhysicsWorld {
   std::vector<Collider*> dirtyColliders_;
   std::vector<Rigidbody*> dirtyBodies_;
   std::vector<Joint*> dirtyJoints_;
+  // Contact buffers, kept from step to step so that gathering and telling
+  // allocate nothing once they have held a busy step.
   std::vector<ContactPair> contacts_, previousContacts_;
+  std::vector<ContactPoint> contactPoints_;
+  std::vector<GatheredContact> gathered_;
+  std::vector<ContactEvent> contactEvents_;
+  std::vector<Behaviour*> listeners_;
+  Collision collision_;
   Vector3 gravity_{0.0f, -9.81f, 0.0f};
   LayerCollisionMatrix matrix_;
   bool bodyOrderDirty_ = false;
+  uint32_t treeLayers_[2] = {0, 0};
+  bool treeLayersKnown_ = false;
+  uint64_t treeLayerChanges_ = 0;  // GameObject::LayerChanges() when they were gathered
 };
 
 template <class F>

@@ -2,7 +2,6 @@
 
 #include "platform/ui/lookup.h"
 
-#include <vector>
 
 namespace Engine::UI {
 
@@ -13,19 +12,22 @@ GroupState CanvasGroup::Apply(GroupState inherited) const {
           base.blocksRaycasts && blocksRaycasts_};
 }
 
-GroupState CanvasGroup::StateOf(const GameObject* object) {
-  // Gather upwards to the first group that ignores its parents, then fold
-  // downwards so that group starts afresh.
-  std::vector<const CanvasGroup*> chain;
-  for (const Transform* t = object->transform(); t; t = t->parent()) {
+namespace {
+
+// The state the groups at and above `t` make: the nearest group applied to
+// what those above it make, up to the first group that ignores its parents,
+// which starts afresh. Asked every frame, so it lists nothing on the way.
+GroupState FoldFrom(const Transform* t) {
+  for (; t; t = t->parent()) {
     const CanvasGroup* group = Lookup<CanvasGroup>(t->gameObject());
     if (!group || !group->enabled()) continue;
-    chain.push_back(group);
-    if (group->ignoreParentGroups_) break;
+    return group->Apply(group->ignoreParentGroups() ? GroupState{} : FoldFrom(t->parent()));
   }
-  GroupState state;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) state = (*it)->Apply(state);
-  return state;
+  return GroupState{};
 }
+
+}  // namespace
+
+GroupState CanvasGroup::StateOf(const GameObject* object) { return FoldFrom(object->transform()); }
 
 }  // namespace Engine::UI

@@ -64,16 +64,15 @@ void ApplyLayout(Transform* root) {
 
 // --- LayoutGroup -------------------------------------------------------------
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-  std::vector<RectTransform*> out;
+template <class F>
+void LayoutGroup::ForEachLayoutChild(F&& f) const {
   for (Transform* child : transform()->children()) {
     GameObject* go = child->gameObject();
     if (!go->activeSelf()) continue;
     RectTransform* rt = Lookup<RectTransform>(go);
     const LayoutElement* e = EnabledLayoutElement(go);
-    if (rt && !(e && e->ignoreLayout)) out.push_back(rt);
+    if (rt && !(e && e->ignoreLayout)) f(rt);
   }
-  return out;
 }
 
 float LayoutGroup::RectSize(Axis axis) const { return Along(Lookup<RectTransform>(gameObject())->rect(), axis); }
@@ -107,7 +106,7 @@ void HorizontalOrVerticalLayoutGroup::CalculateAlong(Axis axis) {
   const bool main = isMain(axis);
   const float pad = axis == Axis::Horizontal ? padding.horizontal() : padding.vertical();
   cells_.clear();
-  for (RectTransform* child : LayoutChildren()) cells_.push_back({child, ChildSizes(*child, axis)});
+  ForEachLayoutChild([&](RectTransform* child) { cells_.push_back({child, ChildSizes(*child, axis)}); });
   LayoutSizes t{pad, pad, 0};
   for (const Cell& cell : cells_) {
     const LayoutSizes& c = cell.sizes;

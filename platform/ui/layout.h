@@ -84,8 +84,10 @@ class LayoutGroup : public Behaviour {
   // Places the children inside this group's rect along the axis last gathered.
   virtual void SetChildrenAlong(Axis axis) = 0;
 
-  // Active children with a rect that take part in the layout.
-  std::vector<RectTransform*> LayoutChildren() const;
+  // Calls `f` with each active child with a rect that takes part in the
+  // layout, in order; lists nothing, as layout runs every frame.
+  template <class F>
+  void ForEachLayoutChild(F&& f) const;
   // The inset from the group's start edge that aligns `used` (padding
   // excluded) inside `size` as asked.
   float StartOffset(Axis axis, float used, float size) const;

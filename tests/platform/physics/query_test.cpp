@@ -53,6 +53,36 @@ TEST_F(QueryTest, RaysAndSpheresHitWhatTheMaskAndTriggerChoiceAllow) {
   }
 }
 
+// Queries skip a broadphase tree that holds no collider of their layers;
+// what each tree holds changes between steps too, and queries must follow.
+TEST_F(QueryTest, QueriesFindCollidersThatChangedLayerOrTreeSinceTheStep) {
+  const uint32_t ground = 1u << kGround;
+  Box("Wall", {0, 0, 10}, {4, 4, 0.5f}, kGround);
+  BoxCollider* crate = Box("Crate", {0, 0, 5}, {1, 1, 1}, kEnemy);
+  Rigidbody* body = crate->gameObject()->AddComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  body->SetIsKinematic(true);  // placed every step: filed with the moving ones
+  for (int i = 0; i < 5; ++i) OneStep();  // a few steps unmoved file the wall with the fixed
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50, ground));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Wall") << "the crate is on another layer";
+
+  crate->gameObject()->SetLayer(kGround);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50, ground));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Crate") << "its new layer counts at once";
+  Collider* found[4];
+  EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 5}, 1, found, ground), 1);
+
+  // A static collider moved by code and synced leaves the fixed tree.
+  BoxCollider* post = Box("Post", {3, 0, 0}, {1, 1, 1}, kPlayer);
+  for (int i = 0; i < 5; ++i) OneStep();
+  ASSERT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50, 1u << kPlayer));
+  post->transform()->SetPosition({0, 0, 3});
+  Physics::SyncTransforms();
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 50, 1u << kPlayer));
+  EXPECT_EQ(hit.collider, post);
+}
+
 TEST_F(QueryTest, RaycastAllIsSortedNearestFirstAndNonAllocKeepsTheNearest) {
   Walls();
   Ray ray({0, 0, 20}, Vector3::back());
