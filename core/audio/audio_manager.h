@@ -87,7 +87,4 @@ class AudioManager : public Engine::Behaviour {
   static inline AudioManager* instance_ = nullptr;
 };
 
-// The audio and haptics types content and start-up name.
-void RegisterAudioTypes();
-
 }  // namespace Core

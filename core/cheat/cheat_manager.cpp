@@ -94,6 +94,4 @@ void CheatManager::RunHotkeys() const {
   }
 }
 
-void RegisterCheatTypes() { Engine::Types::Register<CheatManager>(); }
-
 }  // namespace Core
