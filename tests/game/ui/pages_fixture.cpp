@@ -1,4 +1,4 @@
-#include "tests/game/pages/pages_fixture.h"
+#include "tests/game/ui/pages_fixture.h"
 
 #include "core/prefs/prefs_key.h"
 #include "hosts/headless/screen_points.h"

@@ -2,7 +2,7 @@
 // the revive through a rewarded advertisement and the restart.
 #include "core/prefs/prefs_key.h"
 #include "game/levels/level.h"
-#include "tests/game/pages/pages_fixture.h"
+#include "tests/game/ui/pages_fixture.h"
 
 #include <string>
 
