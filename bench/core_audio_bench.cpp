@@ -4,6 +4,7 @@
 // the sound volume with many sounds playing (goal: one call per sound).
 #include "bench/alloc_counter.h"
 #include "core/audio/audio_manager.h"
+#include "core/core_types.h"
 #include "core/pools/pools_manager.h"
 #include "core/settings/core_settings.h"
 #include "core/settings/settings.h"
@@ -51,6 +52,8 @@ class Service {
     Engine::InstallAudio();
     Engine::RegisterAudioTypes();
     Core::RegisterSettingsTypes();
+    Core::RegisterSceneTypes();
+    Core::RegisterPrefsTypes();
     Core::RegisterPoolTypes();
     Core::RegisterAudioTypes();
     Write(root_ / "Resources/Core/OtherSettings.json",

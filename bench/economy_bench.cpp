@@ -3,7 +3,6 @@
 // allocations per drop are the tweens' callbacks alone.
 #include "bench/alloc_counter.h"
 #include "game/economy/dropper.h"
-#include "game/game_types.h"
 #include "hosts/app.h"
 #include "platform/engine/content.h"
 #include "platform/engine/log.h"
@@ -41,7 +40,6 @@ void BM_GroundDropFromAWarmPool(benchmark::State& state) {
   Engine::Log::SetStderr(false);
   App::InstallServices();
   App::RegisterTypes();
-  Tarnwick::RegisterGameTypes();
   Engine::World::Get().Reset();
   const auto root = std::filesystem::temp_directory_path() / "tw-bench-economy";
   Engine::ContentErrors errors;

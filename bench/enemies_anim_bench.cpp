@@ -1,6 +1,7 @@
 // Setting an animation parameter through the enumeration registry: each set
 // searches the registered controllers from the start, with the controllers of
 // four enumerations registered (an enemy registers two).
+#include "core/core_types.h"
 #include "core/settings/core_settings.h"
 #include "core/settings/settings.h"
 #include "game/enemies/animator_parameters.h"
@@ -37,6 +38,8 @@ void UseShippedSettings(const std::filesystem::path& root) {
   std::ofstream(root / "Resources/Core/OtherSettings.json")
       << R"({"type": "OtherSettings", "fields": {"IsCoreDebugLog": false}})";
   Core::RegisterSettingsTypes();
+  Core::RegisterSceneTypes();
+  Core::RegisterPrefsTypes();
   Core::Settings::Clear();
   Engine::Content::ClearCache();
   Engine::Content::SetRoot(root);

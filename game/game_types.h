@@ -5,11 +5,17 @@ namespace Tarnwick {
 // Registers every reflected type of the game that content may name.
 void RegisterGameTypes();
 
-// Each module registers its own types; RegisterGameTypes calls them all.
-void RegisterEnemyTypes();
-void RegisterWeaponTypes();
+// Each folder registers its own types in its *_types.cpp; RegisterGameTypes
+// calls them all.
 void RegisterEconomyTypes();
-void RegisterUiTypes();
+void RegisterEnemyTypes();
+void RegisterFlowTypes();
+void RegisterLevelTypes();
+void RegisterPlayerTypes();
 void RegisterServiceTypes();
+void RegisterTutorialTypes();
+void RegisterUiTypes();
+void RegisterVehicleTypes();
+void RegisterWeaponTypes();
 
 }  // namespace Tarnwick

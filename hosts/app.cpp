@@ -1,12 +1,8 @@
 #include "hosts/app.h"
 
-#include "core/audio/audio_manager.h"
-#include "core/cheat/cheat_manager.h"
-#include "core/pools/pools_manager.h"
-#include "core/settings/core_settings.h"
+#include "core/core_types.h"
 #include "core/settings/initializer.h"
 #include "core/settings/settings.h"
-#include "core/update/mono_updator.h"
 #include "game/game_types.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
@@ -36,11 +32,7 @@ void RegisterTypes() {
   Engine::RegisterUiTypes();
   Engine::RegisterAudioTypes();
   Engine::RegisterSdkTypes();
-  Core::RegisterSettingsTypes();
-  Core::RegisterAudioTypes();
-  Core::RegisterCheatTypes();
-  Core::RegisterUpdateTypes();
-  Core::RegisterPoolTypes();
+  Core::RegisterCoreTypes();
   Tarnwick::RegisterGameTypes();
 }
 

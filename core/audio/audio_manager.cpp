@@ -103,11 +103,4 @@ void AudioManager::StopPlayingGroup(Core::SoundType soundType) { Group(soundType
 
 void AudioManager::VolumeChanged(Core::SoundType soundType, float volume) { Group(soundType).VolumeChanged(volume); }
 
-void RegisterAudioTypes() {
-  Engine::Types::Register<AudioManager>();
-  Engine::Types::Register<AudioStream>();
-  Engine::Types::Register<TapticManager>();
-  Engine::Types::Register<AudioSettingsManager>();
-}
-
 }  // namespace Core

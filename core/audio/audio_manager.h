@@ -87,7 +87,4 @@ class AudioManager : public Engine::Behaviour {
   static inline Engine::Ref<AudioManager> instance_;
 };
 
-// The audio and haptics types content and start-up name.
-void RegisterAudioTypes();
-
 }  // namespace Core

@@ -91,6 +91,4 @@ void CheatManager::RunHotkeys() const {
   }
 }
 
-void RegisterCheatTypes() { Engine::Types::Register<CheatManager>(); }
-
 }  // namespace Core

@@ -69,7 +69,4 @@ class CheatManager : public Engine::Behaviour {
   static inline Engine::Ref<CheatManager> instance_;
 };
 
-// Registers the cheat menu's reflected types (start-up copies it from its template).
-void RegisterCheatTypes();
-
 }  // namespace Core

@@ -1,7 +1,5 @@
 #include "core/pools/pools_manager.h"
 
-#include "core/pools/particle_poolable_element.h"
-#include "core/pools/pool_group.h"
 #include "core/settings/service.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -56,16 +54,6 @@ void PoolsManager::ReturnAll() {
   for (auto& [key, data] : _keyToPoolData)
     for (auto& [name, pool] : data.Pools)
       if (pool) pool->ReturnAll();
-}
-
-void RegisterPoolTypes() {
-  Engine::Types::Register<PoolableElement>();
-  Engine::Types::Register<ParticlePoolableElement>();
-  Engine::Types::Register<Pool>();
-  Engine::Types::Register<PoolGroup>();
-  Engine::Types::Register<PoolsContainer>();
-  Engine::Types::Register<PoolSettingsManager>();
-  Engine::Types::Register<PoolsManager>();
 }
 
 }  // namespace Core

@@ -97,7 +97,4 @@ class PoolsManager : public Engine::Behaviour {
   static inline Engine::Ref<PoolsManager> instance_;
 };
 
-// Registers every reflected type of the pools that content may name.
-void RegisterPoolTypes();
-
 }  // namespace Core

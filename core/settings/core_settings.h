@@ -92,6 +92,4 @@ class SceneSettingsManager : public Engine::Asset {
 void CoreDebugLog(std::string_view text);
 void CoreErrorLog(std::string_view text);
 
-void RegisterSettingsTypes();
-
 }  // namespace Core

@@ -30,6 +30,4 @@ void MonoUpdator::StopRoutine(Engine::RoutineHandle handle) {
   if (MonoUpdator* self = Instance()) self->StopCoroutine(handle);
 }
 
-void RegisterUpdateTypes() { Engine::Types::Register<MonoUpdator>(); }
-
 }  // namespace Core

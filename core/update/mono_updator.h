@@ -41,7 +41,4 @@ class MonoUpdator : public Engine::Behaviour {
   static inline Engine::Ref<MonoUpdator> instance_;
 };
 
-// Registers the reflected types of the dispatcher (start-up creates it by name).
-void RegisterUpdateTypes();
-
 }  // namespace Core

@@ -1,8 +1,5 @@
 #include "tests/game/game_fixture.h"
 
-#include "core/audio/audio_manager.h"
-#include "core/cheat/cheat_manager.h"
-#include "game/game_types.h"
 #include "game/levels/level_manager.h"
 #include "hosts/app.h"
 #include "platform/engine/content.h"
@@ -29,9 +26,6 @@ void GameTest::SetUp() {
   content_ = root_ / "content";
   data_ = root_ / "data";
   fs::copy(TW_CONTENT, content_, fs::copy_options::recursive);
-  Tarnwick::RegisterGameTypes();
-  Core::RegisterCheatTypes();
-  Core::RegisterAudioTypes();
   App::RegisterTypes();
 }
 

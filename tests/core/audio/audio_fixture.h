@@ -5,6 +5,7 @@
 // The trace's sounds and haptics and the log's lines are recorded.
 #include "core/audio/audio_manager.h"
 #include "core/audio/sound_enums.h"
+#include "core/core_types.h"
 #include "core/pools/pools_manager.h"
 #include "core/settings/core_settings.h"
 #include "core/settings/settings.h"
@@ -64,6 +65,8 @@ class AudioTest : public ::testing::Test {
     Engine::InstallAudio();
     Engine::RegisterAudioTypes();
     Core::RegisterSettingsTypes();
+    Core::RegisterSceneTypes();
+    Core::RegisterPrefsTypes();
     Core::RegisterPoolTypes();
     Core::RegisterAudioTypes();
     Engine::Prefs::SetStore(nullptr);

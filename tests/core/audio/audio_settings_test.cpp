@@ -1,4 +1,5 @@
 #include "core/audio/audio_settings_manager.h"
+#include "core/core_types.h"
 #include "core/settings/settings.h"
 #include "platform/audio/audio_clip.h"
 #include "tests/core/audio/audio_fixture.h"
@@ -97,6 +98,8 @@ TEST(ShippedSounds, EverySoundKeyHasASmallShortMonoClip) {
   Engine::RegisterAudioTypes();
   RegisterAudioTypes();
   RegisterSettingsTypes();
+  RegisterSceneTypes();
+  RegisterPrefsTypes();
   Settings::Clear();
   Engine::Content::ClearCache();
   Engine::Content::SetRoot(dir);

@@ -1,3 +1,4 @@
+#include "core/core_types.h"
 #include "core/pools/particle_poolable_element.h"
 #include "core/pools/pool.h"
 #include "core/pools/pool_group.h"
@@ -257,6 +258,8 @@ class PoolsManagerTest : public PoolTest {
   void SetUp() override {
     PoolTest::SetUp();
     RegisterSettingsTypes();
+    RegisterSceneTypes();
+    RegisterPrefsTypes();
     RegisterPoolTypes();
     Engine::Types::Register<Arrow>();
     root = fs::temp_directory_path() / ("tw-pools-" + std::to_string(::getpid()) + "-" +

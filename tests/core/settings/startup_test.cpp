@@ -1,3 +1,4 @@
+#include "core/core_types.h"
 #include "core/pools/pools_manager.h"
 #include "core/scenes/scene_manager.h"
 #include "core/settings/initializer.h"
@@ -54,6 +55,8 @@ class StartupTest : public ::testing::Test {
     Engine::World::Get().Reset();
     Engine::Log::SetStderr(false);
     RegisterSettingsTypes();
+    RegisterSceneTypes();
+    RegisterPrefsTypes();
     Engine::Types::Register<CountingInitializer>();
     Engine::Types::Register<AudioManager>();
     RegisterUpdateTypes();

@@ -2,6 +2,7 @@
 // A clean world with tweens driven by its frames, an animator over a state
 // machine built in code, the framework's debug log switch in a content folder
 // of the test's own, and the log's information and error lines recorded.
+#include "core/core_types.h"
 #include "core/settings/core_settings.h"
 #include "core/settings/settings.h"
 #include "platform/animation/animator.h"
@@ -32,6 +33,8 @@ class AnimFixture : public ::testing::Test {
     Tween::KillAll();
     Engine::Log::SetStderr(false);
     Core::RegisterSettingsTypes();
+    Core::RegisterSceneTypes();
+    Core::RegisterPrefsTypes();
     sink_ = Engine::Log::AddSink([this](Engine::LogLevel level, std::string_view text) {
       if (level == Engine::LogLevel::Info) infos.emplace_back(text);
       if (level == Engine::LogLevel::Error) errors.emplace_back(text);

@@ -1,14 +1,10 @@
 // The game's station level templates: each loads, starts like a built level
 // and has what play needs of it.
-#include "game/game_types.h"
-#include "platform/animation/animation.h"
+#include "hosts/app.h"
 #include "platform/engine/content.h"
 #include "platform/engine/layers.h"
-#include "platform/navigation/navigation.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
-#include "platform/render/render.h"
-#include "platform/ui/ui.h"
 #include "tests/game/levels/level_fixture.h"
 
 namespace LevelTests {
@@ -18,13 +14,7 @@ class StationContentTest : public LevelTest, public ::testing::WithParamInterfac
  protected:
   void SetUp() override {
     LevelTest::SetUp();
-    Engine::RegisterRenderTypes();
-    Engine::RegisterUiTypes();
-    Engine::RegisterAnimationTypes();
-    Engine::RegisterPhysicsTypes();
-    Engine::RegisterNavigationTypes();
-    Engine::RegisterUiTypes();  // the countdown over a button enemy's head has a number
-    Tarnwick::RegisterGameTypes();
+    App::RegisterTypes();
     Engine::Content::SetRoot(TW_CONTENT);
     Engine::Content::ClearCache();
     Engine::ContentErrors physics;

@@ -1,5 +1,5 @@
 #include "game/player/input_controller.h"
-#include "game/player/player_input_types.h"
+#include "game/game_types.h"
 #include "platform/engine/time.h"
 #include "tests/game/player/player_fixture.h"
 
@@ -153,7 +153,7 @@ TEST_F(InputControllerTest, ASecondServiceLeavesPlayAtOnceAndTheFirstStays) {
 TEST_F(InputControllerTest, StartUpCreatesTheServiceByItsName) {
   Engine::World::Get().Reset();
   EXPECT_EQ(nullptr, InputController::Instance());
-  Tarnwick::RegisterPlayerInputTypes();
+  Tarnwick::RegisterPlayerTypes();
   const Engine::TypeInfo* type = Engine::Types::Find("InputController");
   ASSERT_NE(nullptr, type);
   Engine::GameObject* go = Engine::World::Get().CreateObject("InputController");

@@ -4,16 +4,15 @@
 #include "core/pools/pools_manager.h"
 #include "game/enemies/enemy_base.h"
 #include "game/enemies/enemy_ragdoll_component.h"
-#include "game/game_types.h"
 #include "game/weapons/arrow_ammo.h"
 #include "game/weapons/shot_targets.h"
 #include "game/weapons/thrown_ammo.h"
+#include "hosts/app.h"
 #include "platform/engine/content.h"
 #include "platform/engine/layers.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/particle_system.h"
-#include "platform/render/render.h"
 #include "tests/game/levels/level_fixture.h"
 #include "tests/game/weapons/ragdoll_enemy.h"
 
@@ -44,10 +43,7 @@ class ProjectileTest : public LevelTests::LevelTest {
  protected:
   void SetUp() override {
     LevelTest::SetUp();
-    Engine::RegisterRenderTypes();
-    Engine::RegisterPhysicsTypes();
-    Core::RegisterPoolTypes();
-    Tarnwick::RegisterGameTypes();
+    App::RegisterTypes();
     Engine::Content::SetRoot(TW_CONTENT);
     Engine::InstallPhysics();
     Engine::ContentErrors physics;

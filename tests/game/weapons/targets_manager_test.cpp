@@ -6,7 +6,7 @@
 #include "game/weapons/targets_manager.h"
 #include "platform/engine/time.h"
 #include "platform/render/camera.h"
-#include "tests/game/targets/targets_fixture.h"
+#include "tests/game/weapons/targets_fixture.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // The scan: targets in reach, inside the angle and in plain sight, and
 // targets whose shape crosses one of the cone's two edge rays.
-#include "tests/game/fov/fov_fixture.h"
+#include "tests/game/enemies/field_of_view_fixture.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "tests/game/kinds/kinds_fixture.h"
+#include "tests/game/enemies/kinds_fixture.h"
 
 #include "game/enemies/enemy_base.h"
 #include "game/levels/level_manager.h"

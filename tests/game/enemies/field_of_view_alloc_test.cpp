@@ -1,7 +1,7 @@
 // Once a cone has drawn and scanned its scene, doing it again allocates
 // nothing: it runs every frame and every physics step for every enemy.
 #include "bench/alloc_counter.h"
-#include "tests/game/fov/fov_fixture.h"
+#include "tests/game/enemies/field_of_view_fixture.h"
 
 namespace FovTests {
 namespace {

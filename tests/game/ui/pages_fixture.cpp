@@ -1,4 +1,4 @@
-#include "tests/game/pages/pages_fixture.h"
+#include "tests/game/ui/pages_fixture.h"
 
 #include "core/prefs/prefs_container.h"
 #include "game/ui/tap_to_start.h"

@@ -8,7 +8,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/graphic.h"
-#include "tests/game/pages/pages_fixture.h"
+#include "tests/game/ui/pages_fixture.h"
 
 #include <string>
 #include <vector>

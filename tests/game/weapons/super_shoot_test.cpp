@@ -8,7 +8,7 @@
 #include "game/weapons/super_shoot.h"
 #include "platform/engine/build.h"
 #include "platform/engine/time.h"
-#include "tests/game/targets/targets_fixture.h"
+#include "tests/game/weapons/targets_fixture.h"
 
 #include <cmath>
 #include <functional>

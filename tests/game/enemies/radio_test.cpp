@@ -1,7 +1,7 @@
 // Radio calls: who hears a call, who comes to look and when.
 #include "game/enemies/enemy_with_radio.h"
 #include "platform/engine/time.h"
-#include "tests/game/kinds/kinds_fixture.h"
+#include "tests/game/enemies/kinds_fixture.h"
 
 namespace KindsTests {
 namespace {

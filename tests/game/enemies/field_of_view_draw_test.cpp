@@ -1,6 +1,6 @@
 // The cone mesh: a fan of rays from the apex, cut short by obstacles, with
 // extra rim points placed by bisection at every obstacle edge.
-#include "tests/game/fov/fov_fixture.h"
+#include "tests/game/enemies/field_of_view_fixture.h"
 
 #include <vector>
 

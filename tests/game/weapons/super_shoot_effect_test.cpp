@@ -3,7 +3,7 @@
 #include "core/pools/pools_manager.h"
 #include "game/weapons/super_shoot_effect.h"
 #include "platform/engine/content.h"
-#include "tests/game/targets/targets_fixture.h"
+#include "tests/game/weapons/targets_fixture.h"
 
 namespace GameTests {
 namespace {

@@ -4,7 +4,7 @@
 #include "game/levels/level.h"
 #include "game/levels/level_manager.h"
 #include "game/player/main_character.h"
-#include "tests/game/pages/pages_fixture.h"
+#include "tests/game/ui/pages_fixture.h"
 
 #include <string>
 

@@ -9,7 +9,7 @@
 #include "platform/animation/animation_events.h"
 #include "game/weapons/targets_manager.h"
 #include "platform/render/renderer.h"
-#include "tests/game/kinds/kinds_fixture.h"
+#include "tests/game/enemies/kinds_fixture.h"
 
 namespace KindsTests {
 namespace {

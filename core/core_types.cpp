@@ -1,0 +1,15 @@
+#include "core/core_types.h"
+
+namespace Core {
+
+void RegisterCoreTypes() {
+  RegisterAudioTypes();
+  RegisterCheatTypes();
+  RegisterPoolTypes();
+  RegisterPrefsTypes();
+  RegisterSceneTypes();
+  RegisterSettingsTypes();
+  RegisterUpdateTypes();
+}
+
+}  // namespace Core
