@@ -3,6 +3,7 @@
 #include "core/audio/audio_manager.h"
 #include "core/cheat/cheat_manager.h"
 #include "core/pools/pools_manager.h"
+#include "core/prefs/game_clock.h"
 #include "core/settings/core_settings.h"
 #include "core/settings/initializer.h"
 #include "core/settings/settings.h"
@@ -91,6 +92,7 @@ void Stop() {
   Core::Initializer::SetIsInitialized(false);
   Core::Settings::Clear();
   Engine::Content::ClearCache();
+  Core::GameClock::Reset();
 }
 
 std::filesystem::path DefaultContent() {

@@ -126,8 +126,27 @@ TEST_F(RunnerTest, AFailedExpectationExitsOneWithTheReason) {
   EXPECT_NE(r.out.find("not true within 5 frames"), std::string::npos) << r.out;
 }
 
+TEST_F(RunnerTest, TheClockStartsAtNowRunsOnAndJumpsWhereTheScriptSays) {
+  const fs::path trace = dir / "trace.jsonl";
+  // Frames of a quarter second add up to a whole second exactly.
+  auto r = Tarnwick(Run("--dt 0.25 --now 2026-12-31T23:30:00+01:00 --trace " + trace.string() + " --script " +
+                        Script("wait 1s\nadvance-clock 90m\nadvance-clock 3d\n")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> clock;
+  for (const auto& line : Trace(trace))
+    if (line["event"] == "clock") clock.push_back(line["value"]);
+  // One second of game time has run when the first jump comes.
+  EXPECT_EQ(clock, (std::vector<std::string>{"2026-12-31T23:30:00+01:00", "2027-01-01T01:00:01+01:00",
+                                              "2027-01-04T01:00:01+01:00"}));
+}
+
 TEST_F(RunnerTest, BadArgumentsScriptsAndContentExitTwo) {
   EXPECT_EQ(Tarnwick(Run("--script " + Script("fly 3\n"))).status, 2);
+  for (const char* now : {"yesterday", "2026-12-31T23:30:00", "2026-02-30T10:00:00+00:00"}) {
+    auto r = Tarnwick(Run(std::string("--now ") + now + " --frames 1"));
+    EXPECT_EQ(r.status, 2) << now;
+    EXPECT_NE(r.out.find("--now: expected an ISO 8601 date-time with its offset"), std::string::npos) << r.out;
+  }
   EXPECT_EQ(Tarnwick(Run("--dt -1")).status, 2);
   EXPECT_EQ(Tarnwick("run --headless --content " + dir.string()).status, 2) << "an empty folder is no content";
   EXPECT_EQ(Tarnwick("frobnicate").status, 2);
