@@ -38,7 +38,8 @@ class TapToStart : public Engine::Behaviour {
   bool IsInited() const { return _isInited; }
 
   // Each time the page is shown: refreshed, and the daily reward button
-  // offered from the daily reward level on.
+  // offered from the daily reward level on; with a reward due the daily
+  // reward page opens by itself in its place.
   void OnEnable() override;
 
  private:
