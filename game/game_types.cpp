@@ -49,6 +49,7 @@ void RegisterGameTypes() {
   RegisterEconomyTypes();
   RegisterUiTypes();
   RegisterServiceTypes();
+  RegisterSkinTypes();
 }
 
 }  // namespace Tarnwick

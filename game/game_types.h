@@ -11,5 +11,6 @@ void RegisterWeaponTypes();
 void RegisterEconomyTypes();
 void RegisterUiTypes();
 void RegisterServiceTypes();
+void RegisterSkinTypes();
 
 }  // namespace Tarnwick

@@ -7,18 +7,11 @@
 #include "game/ui/ui_tweens.h"
 #include "platform/engine/log.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace Tarnwick {
 
 namespace {
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-  return text;
-}
-
 void SetScale(const Engine::Component* part, float scale) {
   if (part) part->transform()->SetLocalScale(Engine::Vector3::one() * scale);
 }
@@ -89,7 +82,7 @@ void ClaimGiftPage::Activate(const GiftData& giftData) {
   else if (_xpBox)
     _xpBox->gameObject()->SetActive(true);
   gameObject()->SetActive(true);
-  if (_giftNameText) _giftNameText->SetText(Upper(giftData.NameInUI));
+  if (_giftNameText) _giftNameText->SetText(giftData.UpperName());
   PlayAppearance();
 }
 

@@ -8,6 +8,9 @@
 #include "game/player/main_character.h"
 #include "platform/prefs/prefs.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace Tarnwick {
 
 namespace {
@@ -32,6 +35,12 @@ void AddXp(int xp) {
   if (GameManager* game = GameManager::Instance()) game->RankController()->AddXP(xp);
 }
 }  // namespace
+
+std::string GiftData::UpperName() const {
+  std::string upper = NameInUI;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  return upper;
+}
 
 bool GiftData::IsOpened(std::string_view key, std::string_view postfix) const {
   switch (UnlockType) {

@@ -46,6 +46,8 @@ struct GiftData {
     v("Icon", Icon);
   }
 
+  // The display name as the pages show it, in capitals.
+  std::string UpperName() const;
   virtual bool IsOpened() const { return false; }
   // A random unlock flips which kind of skin the next random offer is drawn from.
   virtual void SetOpen(ChangeCondition changeCondition) const;

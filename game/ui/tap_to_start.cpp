@@ -15,6 +15,10 @@ namespace Tarnwick {
 
 void TapToStart::Init() {
   Engine::Ref<TapToStart> self(this);
+  if (_selectionBowButton)
+    _selectionBowButton->onClick.Subscribe([self] {
+      if (self && self->_bowSelectorWindow) self->_bowSelectorWindow->SetShow(true);
+    });
   if (_dailyRewardButton)
     _dailyRewardButton->onClick.Subscribe([self] {
       if (self) self->OpenDailyReward();
@@ -23,6 +27,7 @@ void TapToStart::Init() {
     _tapArea->onClick.Subscribe([self] {
       if (self) self->PointerClick();
     });
+  if (_bowSelectorWindow) _bowSelectorWindow->Init();
   _isInited = true;
 }
 
