@@ -248,7 +248,12 @@ void WinPage::AfterCount(const XpCount& count) {
     return;
   }
   const GameManager* game = GameManager::Instance();
-  if (const GiftData* gift = game->GiftController()->GetRandomLockedSkin()) game->ClaimGiftPage()->Activate(*gift);
+  // With nothing to offer (no locked skin and no experience gift) the page
+  // moves on rather than wait for a way out it may not show.
+  if (const GiftData* gift = game->GiftController()->GetRandomLockedSkin())
+    game->ClaimGiftPage()->Activate(*gift);
+  else
+    NextEvent();
 }
 
 void WinPage::NextEvent() {

@@ -261,3 +261,22 @@ TEST_F(GiftsTest, WithThreeKeysARankRiseOffersNoGift) {
 
 }  // namespace
 }  // namespace GameTests
+
+namespace GameTests {
+namespace {
+
+TEST_F(GiftsTest, WithNothingLeftToOfferARankRiseMovesOn) {
+  TwoRanks();
+  PatchGameScene("GiftController", "GiftController",
+                 [](nlohmann::json& fields) { fields["_xpGiftDatas"] = nlohmann::json::array(); });
+  StartProcess();
+  OpenAllRandom(Gifts().BowWithEffectDatas());
+  OpenAllRandom(Gifts().HandGiftDatas());
+  WinRisingARank();
+  WaitForNextLevel();
+  EXPECT_FALSE(Active(Game().ClaimGiftPage()));
+  EXPECT_EQ(PrefsContainer::Level(), kOfferLevel + 1);
+}
+
+}  // namespace
+}  // namespace GameTests
