@@ -300,7 +300,8 @@ TEST_F(RunnerTest, TheSeedDecidesTheDrawsAndTheSameSeedPlaysTheSame) {
     EXPECT_EQ(r.status, 0) << r.out;
     std::vector<nlohmann::json> lines;
     for (nlohmann::json& line : Trace(trace))
-      if (line.value("key", "") != "RateUsDateShow") lines.push_back(std::move(line));
+      if (line.value("key", "") != "RateUsDateShow" && line.value("key", "") != "LastDateClaimDailyReward")
+        lines.push_back(std::move(line));
     return lines;
   };
   const auto first = traceOf("5", "first");
@@ -334,6 +335,7 @@ TEST_F(RunnerTest, TheWinPageOffersAndInterstitialsInAReleaseBuild) {
     double opened = 0, left = -1;
     bool offered = false;
     double interstitial = -1;
+    bool giftOffered = false;  // a rank rise offered a gift over the page
   };
   std::vector<Win> wins;
   std::vector<double> interstitials;
@@ -344,6 +346,9 @@ TEST_F(RunnerTest, TheWinPageOffersAndInterstitialsInAReleaseBuild) {
       offeredAt = time;
     if (line["event"] == "state" && line["value"] == "Win") wins.push_back({time, -1, offeredAt == time});
     if (wins.empty()) continue;
+    if (line["event"] == "analytics" && line["name"] == "ad_offer" && wins.back().left < 0 &&
+        line["params"]["placement"] != "multiply" && line["params"]["placement"] != "random_skin")
+      wins.back().giftOffered = true;
     if (line["event"] == "state" && line["value"] == "TapToPlay" && wins.back().left < 0) wins.back().left = time;
     if (line["event"] == "ad" && line["kind"] == "interstitial" && line["action"] == "show") {
       if (wins.back().left < 0) wins.back().interstitial = time - wins.back().opened;
@@ -356,7 +361,7 @@ TEST_F(RunnerTest, TheWinPageOffersAndInterstitialsInAReleaseBuild) {
     SCOPED_TRACE("level " + std::to_string(level));
     EXPECT_EQ(w.offered, level >= 3);
     const double stay = w.left - w.opened;
-    if (w.offered)
+    if (w.offered || w.giftOffered)
       EXPECT_GT(stay, 3.0) << "no thanks appears after its delay";
     else
       EXPECT_LT(stay, 2.5) << "the page moves on by itself";
