@@ -13,6 +13,7 @@ void RegisterGameTypes() {
   RegisterEconomyTypes();
   RegisterUiTypes();
   RegisterServiceTypes();
+  RegisterSkinTypes();
 }
 
 }  // namespace Tarnwick

@@ -13,6 +13,7 @@ void RegisterFlowTypes();
 void RegisterLevelTypes();
 void RegisterPlayerTypes();
 void RegisterServiceTypes();
+void RegisterSkinTypes();
 void RegisterTutorialTypes();
 void RegisterUiTypes();
 void RegisterVehicleTypes();

@@ -1,6 +1,7 @@
 #include "hosts/app.h"
 
 #include "core/core_types.h"
+#include "core/prefs/game_clock.h"
 #include "core/settings/initializer.h"
 #include "core/settings/settings.h"
 #include "game/game_types.h"
@@ -83,6 +84,7 @@ void Stop() {
   Core::Initializer::SetIsInitialized(false);
   Core::Settings::Clear();
   Engine::Content::ClearCache();
+  Core::GameClock::Reset();
 }
 
 std::filesystem::path DefaultContent() {

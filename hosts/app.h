@@ -31,8 +31,8 @@ std::vector<std::string> Start(const Setup& setup);
 std::vector<std::string> StartUpProblems();
 
 // Ends the started game as the end of the process would: the world, tweens,
-// input, interface events, the start-up flag, the settings and the content
-// cache go, so that tests and benchmarks can Start again in one process.
+// input, interface events, the start-up flag, the settings, the content
+// cache and a started game clock go, so that tests and benchmarks can Start again in one process.
 void Stop();
 
 // The content folder when none is given: ./content, else the one installed

@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
       ->check(kFrames);
   runCmd->add_option("--script", run.script, "script of commands")->check(CLI::ExistingFile);
   runCmd->add_option("--trace", run.trace, "file for the JSON-lines trace");
+  runCmd->add_option("--now", run.now, "the game clock's start, ISO 8601 with offset (default: the local time)");
   runCmd->add_flag("--autoplay", run.autoplay, "the bot plays the levels");
   runCmd->add_flag("--autoplay-bad", run.autoplayBad, "the bot plays badly on purpose");
   runCmd->add_flag("--development,!--no-development", Engine::Build::isDevelopment,

@@ -10,11 +10,6 @@ namespace Core::DateFormat {
 namespace {
 using namespace std::chrono;
 
-std::optional<LocalDateTime>& FixedClock() {
-  static std::optional<LocalDateTime> fixed;
-  return fixed;
-}
-
 int LocalOffsetMinutes(std::time_t t) {
   std::tm tm{};
   localtime_r(&t, &tm);
@@ -40,10 +35,11 @@ bool Expect(std::string_view s, size_t& at, char c) {
   return true;
 }
 
-std::optional<LocalDateTime> Parse(std::string_view s) {
+// The stored form, or without its quotes when `quoted` is false.
+std::optional<LocalDateTime> Parse(std::string_view s, bool quoted) {
   size_t at = 0;
   int year, month, day, hour, minute, second;
-  if (!Expect(s, at, '"') || !Digits(s, at, 4, year) || !Expect(s, at, '-') || !Digits(s, at, 2, month) ||
+  if ((quoted && !Expect(s, at, '"')) || !Digits(s, at, 4, year) || !Expect(s, at, '-') || !Digits(s, at, 2, month) ||
       !Expect(s, at, '-') || !Digits(s, at, 2, day) || !Expect(s, at, 'T') || !Digits(s, at, 2, hour) ||
       !Expect(s, at, ':') || !Digits(s, at, 2, minute) || !Expect(s, at, ':') || !Digits(s, at, 2, second))
     return std::nullopt;
@@ -61,7 +57,7 @@ std::optional<LocalDateTime> Parse(std::string_view s) {
   if (at >= s.size() || (s[at] != '+' && s[at] != '-')) return std::nullopt;
   int sign = s[at++] == '-' ? -1 : 1;
   int offH, offM;
-  if (!Digits(s, at, 2, offH) || !Expect(s, at, ':') || !Digits(s, at, 2, offM) || !Expect(s, at, '"') ||
+  if (!Digits(s, at, 2, offH) || !Expect(s, at, ':') || !Digits(s, at, 2, offM) || (quoted && !Expect(s, at, '"')) ||
       at != s.size())
     return std::nullopt;
   year_month_day ymd{std::chrono::year(year), std::chrono::month(unsigned(month)), std::chrono::day(unsigned(day))};
@@ -74,16 +70,13 @@ std::optional<LocalDateTime> Parse(std::string_view s) {
 }
 }  // namespace
 
-LocalDateTime Now() {
-  if (FixedClock()) return *FixedClock();
+LocalDateTime MachineNow() {
   auto now = system_clock::now();
   LocalDateTime out;
   out.utc = time_point_cast<Ticks>(now);
   out.offsetMinutes = LocalOffsetMinutes(system_clock::to_time_t(now));
   return out;
 }
-
-void SetClockForTests(std::optional<LocalDateTime> fixed) { FixedClock() = fixed; }
 
 std::string Write(const LocalDateTime& date) {
   auto local = date.local();
@@ -109,9 +102,11 @@ std::string Write(const LocalDateTime& date) {
 
 std::optional<LocalDateTime> Read(std::string_view text) {
   if (text.empty()) return std::nullopt;
-  auto parsed = Parse(text);
+  auto parsed = Parse(text, true);
   if (!parsed) Engine::Log::Warning("a stored date could not be read and counts as no date: " + std::string(text));
   return parsed;
 }
+
+std::optional<LocalDateTime> ReadIso(std::string_view text) { return Parse(text, false); }
 
 }  // namespace Core::DateFormat

@@ -26,15 +26,17 @@ struct LocalDateTime {
 };
 
 namespace DateFormat {
-// The device's current local time (tests replace the clock).
-LocalDateTime Now();
-void SetClockForTests(std::optional<LocalDateTime> fixed);
+// The machine's local time. The game reads the time through GameClock::Now.
+LocalDateTime MachineNow();
 
 std::string Write(const LocalDateTime& date);
 // The date in `text`, or none when it is not in the stored form; a text that
 // cannot be read logs one warning line and counts as "no date", so a
 // damaged value never stops the features that read it.
 std::optional<LocalDateTime> Read(std::string_view text);
+// The same form without the quotes ("2026-12-31T23:30:00+01:00"), as a
+// person writes it on a command line; none when it is not in that form.
+std::optional<LocalDateTime> ReadIso(std::string_view text);
 }  // namespace DateFormat
 
 }  // namespace Core

@@ -30,10 +30,12 @@ void RegisterEconomyTypes() {
   Register<MoneyMultiplier>();
   Register<DailyRewardManager>();
   Register<DailyRewardPage>();
+  Register<DailyRewardElement>();
   Register<LootKeysManager>();
   Register<LootKeys>();
   Register<ChestsPage>();
   Register<ClaimGiftPage>();
+  Register<GiftXpBox>();
   Register<LuckyWheelPage>();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/audio/audio_manager.h"
 #include "core/prefs/prefs_container.h"
+#include "platform/engine/random.h"
 
 namespace Tarnwick {
 
@@ -9,6 +10,24 @@ namespace {
 template <class T>
 const T* At(const std::vector<T>& table, int index) {
   return index >= 0 && index < int(table.size()) ? &table[size_t(index)] : nullptr;
+}
+
+template <class T>
+int IndexOf(const std::vector<T>& table, const GiftData& gift) {
+  for (int i = int(table.size()) - 1; i >= 0; --i)
+    if (&table[size_t(i)] == &gift) return i;
+  return 0;
+}
+
+template <class T>
+void AddLocked(const std::vector<T>& table, std::vector<const GiftData*>& out) {
+  for (const T& gift : table)
+    if (gift.UnlockType == UnlockGiftType::RandomUnlock && !gift.IsOpened()) out.push_back(&gift);
+}
+
+template <class T>
+const T* AnyOf(const std::vector<T>& table) {
+  return table.empty() ? nullptr : &table[size_t(Engine::Random::Range(0, int(table.size())))];
 }
 }  // namespace
 
@@ -32,6 +51,33 @@ const BowWithEffectData* GiftController::SelectedBowEffectData() const {
 
 const HandGiftData* GiftController::SelectedHandGiftData() const {
   return At(_handGiftDatas, Core::PrefsContainer::SelectedHandIndex());
+}
+
+const BowWithEffectData* GiftController::GetBowData(KillEffect killEffect) const {
+  const BowWithEffectData* found = nullptr;
+  for (const BowWithEffectData& bow : _bowWithEffectDatas)
+    if (bow.KillEffect == killEffect) found = &bow;
+  return found;
+}
+
+const HandGiftData* GiftController::GetHandData(HandType handType) const {
+  const HandGiftData* found = nullptr;
+  for (const HandGiftData& hand : _handGiftDatas)
+    if (hand.HandType == handType) found = &hand;
+  return found;
+}
+
+int GiftController::GetBowDataIndex(const GiftData& gift) const { return IndexOf(_bowWithEffectDatas, gift); }
+
+int GiftController::GetHandDataIndex(const GiftData& gift) const { return IndexOf(_handGiftDatas, gift); }
+
+const GiftData* GiftController::GetRandomLockedSkin() const {
+  std::vector<const GiftData*> candidates;
+  const int kind = Core::PrefsContainer::RandomIndexGiftType();
+  if (kind == 0) AddLocked(_bowWithEffectDatas, candidates);
+  if (kind == 1 || candidates.empty()) AddLocked(_handGiftDatas, candidates);
+  if (!candidates.empty()) return candidates[size_t(Engine::Random::Range(0, int(candidates.size())))];
+  return AnyOf(_xpGiftDatas);
 }
 
 }  // namespace Tarnwick

@@ -1,6 +1,6 @@
 #pragma once
-// The tables of bow and hand skins and which of each is selected. Offers of
-// random skins and equipping join with the gifts.
+// The tables of bow skins, hand skins and experience gifts, which bow and
+// hands are selected, and the offer of a random still-locked skin.
 #include "game/economy/gift_data.h"
 #include "platform/engine/object.h"
 #include "platform/engine/reflect.h"
@@ -17,6 +17,7 @@ class GiftController : public Engine::Behaviour {
     Behaviour::Reflect(v);
     v("_bowWithEffectDatas", _bowWithEffectDatas);
     v("_handGiftDatas", _handGiftDatas);
+    v("_xpGiftDatas", _xpGiftDatas);
   }
 
   const std::vector<BowWithEffectData>& BowWithEffectDatas() const { return _bowWithEffectDatas; }
@@ -24,12 +25,23 @@ class GiftController : public Engine::Behaviour {
   // The skins at the stored selected indices; null when a table has no such entry.
   const BowWithEffectData* SelectedBowEffectData() const;
   const HandGiftData* SelectedHandGiftData() const;
+  // The last entry of that effect or type; null when there is none.
+  const BowWithEffectData* GetBowData(KillEffect killEffect) const;
+  const HandGiftData* GetHandData(HandType handType) const;
+  // The highest index whose entry is that very record; 0 (the first) when none is.
+  int GetBowDataIndex(const GiftData& gift) const;
+  int GetHandDataIndex(const GiftData& gift) const;
+  // A uniformly random locked skin that random offers may open: a bow when
+  // the stored kind is 0, else (or when no bow is left) hands. With none
+  // left, a random experience gift; null only when that table is empty too.
+  const GiftData* GetRandomLockedSkin() const;
   // Plays the kill sound of an effect (an enemy killed by a bow skin's arrow).
   void PlayAudioByKillEffect(KillEffect killEffect) const;
 
  private:
   std::vector<BowWithEffectData> _bowWithEffectDatas;
   std::vector<HandGiftData> _handGiftDatas;
+  std::vector<XpGiftData> _xpGiftDatas;
 };
 
 }  // namespace Tarnwick

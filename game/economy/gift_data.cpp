@@ -2,7 +2,14 @@
 
 #include "core/prefs/prefs_container.h"
 #include "core/prefs/prefs_key.h"
+#include "game/economy/gift_controller.h"
+#include "game/economy/rank_controller.h"
+#include "game/flow/game_manager.h"
+#include "game/player/main_character.h"
 #include "platform/prefs/prefs.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace Tarnwick {
 
@@ -17,7 +24,23 @@ std::string DailyKey(const GiftData& gift) {
 std::string RandomKey(std::string_view key, std::string_view postfix) {
   return std::string(Core::PrefsKeys::OpennedPrefix) + std::string(key) + std::string(postfix);
 }
+
+// The play scene's controllers; a gift used without the play scene (a tool)
+// only stores what it stores.
+GiftController* Gifts() {
+  GameManager* game = GameManager::Instance();
+  return game ? game->GiftController() : nullptr;
+}
+void AddXp(int xp) {
+  if (GameManager* game = GameManager::Instance()) game->RankController()->AddXP(xp);
+}
 }  // namespace
+
+std::string GiftData::UpperName() const {
+  std::string upper = NameInUI;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  return upper;
+}
 
 bool GiftData::IsOpened(std::string_view key, std::string_view postfix) const {
   switch (UnlockType) {
@@ -41,6 +64,10 @@ void GiftData::SetOpen(ChangeCondition) const {
     Core::PrefsContainer::SetRandomIndexGiftType((Core::PrefsContainer::RandomIndexGiftType() + 1) % 2);
 }
 
+void GiftData::Equip() const {
+  if (GameManager* game = GameManager::Instance()) game->MainCharacter()->UpdateSkins();
+}
+
 bool BowWithEffectData::IsOpened() const { return IsOpened(Engine::EnumName(KillEffect), kBowPostfix); }
 
 void BowWithEffectData::SetOpen(ChangeCondition changeCondition) const {
@@ -49,12 +76,35 @@ void BowWithEffectData::SetOpen(ChangeCondition changeCondition) const {
   Analytics::AnalyticsSendBowUnlock(NameInUI, Core::PrefsContainer::Level(), changeCondition);
 }
 
+void BowWithEffectData::Equip() const {
+  if (const GiftController* gifts = Gifts()) Core::PrefsContainer::SetSelectedBowIndex(gifts->GetBowDataIndex(*this));
+  GiftData::Equip();
+}
+
 bool HandGiftData::IsOpened() const { return IsOpened(Engine::EnumName(HandType), kHandPostfix); }
 
 void HandGiftData::SetOpen(ChangeCondition changeCondition) const {
   GiftData::SetOpen(changeCondition);
   SetOpen(Engine::EnumName(HandType), kHandPostfix);
   Analytics::AnalyticsSendHandUnlock(NameInUI, Core::PrefsContainer::Level(), changeCondition);
+}
+
+void HandGiftData::Equip() const {
+  if (const GiftController* gifts = Gifts())
+    Core::PrefsContainer::SetSelectedHandIndex(gifts->GetHandDataIndex(*this));
+  GiftData::Equip();
+}
+
+void XpGiftData::SetOpen(ChangeCondition) const { AddXp(Xp); }
+
+void RewardedGiftData::ClaimReward(ChangeCondition changeCondition) const {
+  if (ChestRewardType == RewardedGiftType::Xp) {
+    AddXp(Xp);
+    return;
+  }
+  if (!Gift) return;
+  Gift->SetOpen(changeCondition);
+  Gift->Equip();
 }
 
 }  // namespace Tarnwick

@@ -1,11 +1,14 @@
 #pragma once
-// Gifts: the skins a player can be given. Each records how it is unlocked
-// and keeps its unlocked state in the preference store, read afresh on
-// every question.
+// Gifts: what a player can be given, a bow skin, a hand skin or a lump of
+// experience. Each skin records how it is unlocked and keeps its unlocked
+// state in the preference store, read afresh on every question.
 #include "core/pools/pool_enums.h"
+#include "game/services/ad_reward_type.h"
 #include "game/services/analytics_events.h"
 #include "game/weapons/kill_effect.h"
 #include "platform/engine/enum.h"
+#include "platform/engine/object.h"
+#include "platform/render/sprite.h"
 
 #include <string>
 #include <string_view>
@@ -19,25 +22,37 @@ enum class UnlockGiftType {
 };
 TW_ENUM(UnlockGiftType, Force, RandomUnlock, Daily)
 
+enum class RewardedGiftType { Xp = 0, RandomSkin = 1 };
+TW_ENUM(RewardedGiftType, Xp, RandomSkin)
+
 enum class HandType { Default = 0, Deadpool = 1, Lizard = 2, Butler = 3, Squid = 4, NANO = 5 };
 TW_ENUM(HandType, Default, Deadpool, Lizard, Butler, Squid, NANO)
 
 struct GiftData {
   UnlockGiftType UnlockType = UnlockGiftType::Force;
+  // The rewarded placement through which this gift is offered.
+  Tarnwick::AdRewardType AdRewardType = Tarnwick::AdRewardType::skin;
   std::string DailySaveKey;  // the key suffix of a Daily gift
   std::string NameInUI;      // shown to the player and sent to analytics
+  Engine::Ref<Engine::Sprite> Icon;
 
   virtual ~GiftData() = default;
   template <class V>
   void Reflect(V& v) {
     v("UnlockType", UnlockType);
+    v("AdRewardType", AdRewardType);
     v("DailySaveKey", DailySaveKey);
     v("NameInUI", NameInUI);
+    v("Icon", Icon);
   }
 
+  // The display name as the pages show it, in capitals.
+  std::string UpperName() const;
   virtual bool IsOpened() const { return false; }
   // A random unlock flips which kind of skin the next random offer is drawn from.
   virtual void SetOpen(ChangeCondition changeCondition) const;
+  // Makes the gift the selected one and shows it on the character at once.
+  virtual void Equip() const;
 
  protected:
   // Force: always; Daily: "IsOpennedDaily" + DailySaveKey; RandomUnlock: "IsOpenned" + key + postfix.
@@ -60,6 +75,8 @@ struct BowWithEffectData : GiftData {
 
   bool IsOpened() const override;
   void SetOpen(ChangeCondition changeCondition) const override;
+  // Stores this bow's index in the bow table as the selected one.
+  void Equip() const override;
 
  protected:
   using GiftData::IsOpened;
@@ -77,10 +94,49 @@ struct HandGiftData : GiftData {
 
   bool IsOpened() const override;
   void SetOpen(ChangeCondition changeCondition) const override;
+  // Stores these hands' index in the hand table as the selected one.
+  void Equip() const override;
 
  protected:
   using GiftData::IsOpened;
   using GiftData::SetOpen;
+};
+
+// Experience offered when no locked skin of the wanted kind is left. It is
+// never "opened": opening it adds its experience every time.
+struct XpGiftData : GiftData {
+  int Xp = 0;
+
+  template <class V>
+  void Reflect(V& v) {
+    GiftData::Reflect(v);
+    v("Xp", Xp);
+  }
+
+  void SetOpen(ChangeCondition changeCondition) const override;
+};
+
+// A reward of a chest or of the lucky wheel: experience, or a skin that is
+// unlocked and equipped at once.
+struct RewardedGiftData {
+  bool IsBestReward = false;
+  RewardedGiftType ChestRewardType = RewardedGiftType::Xp;
+  int Xp = 0;
+  Engine::Ref<Engine::Sprite> SpriteXp;
+  // The skin of a RandomSkin reward. Skin rewards are drawn while the game
+  // runs (a random locked skin), so this points into the gift tables and is
+  // not designer data.
+  const GiftData* Gift = nullptr;
+
+  template <class V>
+  void Reflect(V& v) {
+    v("IsBestReward", IsBestReward);
+    v("ChestRewardType", ChestRewardType);
+    v("Xp", Xp);
+    v("SpriteXp", SpriteXp);
+  }
+
+  void ClaimReward(ChangeCondition changeCondition) const;
 };
 
 }  // namespace Tarnwick

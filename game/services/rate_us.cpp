@@ -2,6 +2,7 @@
 
 #include "core/cheat/cheat_manager.h"
 #include "core/prefs/date_format.h"
+#include "core/prefs/game_clock.h"
 #include "core/prefs/prefs_container.h"
 
 #include <chrono>
@@ -24,11 +25,11 @@ bool RateUs::IsNeedShow() const {
   const std::string stored = Core::PrefsContainer::RateUsDateShow();
   if (stored.empty()) return false;
   const auto armed = Core::DateFormat::Read(stored);
-  return armed && Core::DateFormat::Now().utc >= armed->utc;
+  return armed && Core::GameClock::Now().utc >= armed->utc;
 }
 
 void RateUs::SetupOnNextDay() {
-  Core::LocalDateTime moment = Core::DateFormat::Now();
+  Core::LocalDateTime moment = Core::GameClock::Now();
   moment.utc += std::chrono::hours(24);
   Core::PrefsContainer::SetRateUsDateShow(Core::DateFormat::Write(moment));
 }

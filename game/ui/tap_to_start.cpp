@@ -1,6 +1,7 @@
 #include "game/ui/tap_to_start.h"
 
 #include "core/prefs/prefs_container.h"
+#include "game/economy/daily_reward_manager.h"
 #include "game/economy/daily_reward_page.h"
 #include "game/economy/rank_controller.h"
 #include "game/flow/game_manager.h"
@@ -14,6 +15,10 @@ namespace Tarnwick {
 
 void TapToStart::Init() {
   Engine::Ref<TapToStart> self(this);
+  if (_selectionBowButton)
+    _selectionBowButton->onClick.Subscribe([self] {
+      if (self && self->_bowSelectorWindow) self->_bowSelectorWindow->SetShow(true);
+    });
   if (_dailyRewardButton)
     _dailyRewardButton->onClick.Subscribe([self] {
       if (self) self->OpenDailyReward();
@@ -22,6 +27,7 @@ void TapToStart::Init() {
     _tapArea->onClick.Subscribe([self] {
       if (self) self->PointerClick();
     });
+  if (_bowSelectorWindow) _bowSelectorWindow->Init();
   _isInited = true;
 }
 
@@ -29,8 +35,10 @@ void TapToStart::OnEnable() {
   if (!_isInited) return;
   RefreshPage();
   const GameManager* game = GameManager::Instance();
-  if (_dailyRewardButton && game)
-    _dailyRewardButton->gameObject()->SetActive(Core::PrefsContainer::Level() >= game->ShowDailyRewardsOnLevel());
+  if (!_dailyRewardButton || !game) return;
+  const bool isOffered = Core::PrefsContainer::Level() >= game->ShowDailyRewardsOnLevel();
+  _dailyRewardButton->gameObject()->SetActive(isOffered);
+  if (isOffered && game->DailyRewardManager()->GetClaimingDataIndex()) OpenDailyReward();
 }
 
 void TapToStart::RefreshPage() {

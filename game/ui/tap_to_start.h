@@ -3,6 +3,7 @@
 // strip, the player's rank and its progress, the daily reward button from its level on, the settings panel, and
 // a full-screen tap area that starts the level.
 #include "game/economy/rank_progress_menu.h"
+#include "game/skins/skin_selector_window.h"
 #include "game/ui/level_progression.h"
 #include "game/ui/move_out_button.h"
 #include "platform/engine/object.h"
@@ -18,7 +19,9 @@ class TapToStart : public Engine::Behaviour {
   template <class V>
   void Reflect(V& v) {
     Behaviour::Reflect(v);
+    v("_bowSelectorWindow", _bowSelectorWindow);
     v("_level", _level);
+    v("_selectionBowButton", _selectionBowButton);
     v("_dailyRewardButton", _dailyRewardButton);
     v("_settingsMoveOut", _settingsMoveOut);
     v("_levelProgression", _levelProgression);
@@ -26,8 +29,8 @@ class TapToStart : public Engine::Behaviour {
     v("_tapArea", _tapArea);
   }
 
-  // Once, when the game starts: binds the page's buttons. The page does
-  // nothing when shown before this.
+  // Once, when the game starts: binds the page's buttons and sets up the
+  // skin window. The page does nothing when shown before this.
   void Init();
   // The group strip for the current level and the rank for the stored experience.
   void RefreshPage();
@@ -36,15 +39,19 @@ class TapToStart : public Engine::Behaviour {
   // settings panel back in its place.
   void PointerClick();
   bool IsInited() const { return _isInited; }
+  SkinSelectorWindow* BowSelectorWindow() const { return _bowSelectorWindow.get(); }
 
   // Each time the page is shown: refreshed, and the daily reward button
-  // offered from the daily reward level on.
+  // offered from the daily reward level on; with a reward due the daily
+  // reward page opens by itself in its place.
   void OnEnable() override;
 
  private:
   void OpenDailyReward();
 
+  Engine::Ref<SkinSelectorWindow> _bowSelectorWindow;
   Engine::Ref<Engine::UI::Text> _level;  // designer-written
+  Engine::Ref<Engine::UI::Button> _selectionBowButton;
   Engine::Ref<Engine::UI::Button> _dailyRewardButton;
   Engine::Ref<MoveOutButton> _settingsMoveOut;
   Engine::Ref<LevelProgression> _levelProgression;

@@ -2,6 +2,8 @@
 
 #include "core/audio/taptic_manager.h"
 #include "core/prefs/prefs_container.h"
+#include "game/economy/claim_gift_page.h"
+#include "game/economy/gift_controller.h"
 #include "game/economy/rank_controller.h"
 #include "game/flow/game_manager.h"
 #include "game/levels/level_manager.h"
@@ -9,6 +11,7 @@
 #include "game/services/advertising_manager.h"
 #include "game/services/analytics_events.h"
 #include "game/tutorial/tutorial_controller.h"
+#include "game/ui/ui_tweens.h"
 #include "platform/engine/log.h"
 
 #include <cmath>
@@ -28,12 +31,7 @@ std::string XpLabel(float xp) {
 }
 
 Tween::Handle ScaleTo(Engine::Ref<Engine::Transform> target, float scale) {
-  return Tween::To([target] { return target ? target->localScale() : Engine::Vector3::one(); },
-                   [target](Engine::Vector3 s) {
-                     if (target) target->SetLocalScale(s);
-                   },
-                   Engine::Vector3::one() * scale, WinPage::kPulseHalfTime)
-      .SetTarget(target.get());
+  return UiTweens::ScaleTo(std::move(target), scale, WinPage::kPulseHalfTime);
 }
 
 void SlideAndFadeOut(Engine::Ref<Engine::UI::Text> label) {
@@ -67,11 +65,16 @@ struct WinPage::XpCount {
   RankData current;
   RankData next;
   int tmpTotalXp = 0;
+  bool isNewRank = false;
 };
 
 void WinPage::Awake() {
-  if (!_rewardedBlock) return;
   Engine::Ref<WinPage> self(this);
+  if (GameManager* game = GameManager::Instance())
+    _claimSubscription = game->ClaimGiftPage()->OnClaim.Subscribe([self] {
+      if (self) self->NextEvent();
+    });
+  if (!_rewardedBlock) return;
   _rewardedBlock->Init(
       AdRewardType::multiply,
       [self] {
@@ -80,7 +83,6 @@ void WinPage::Awake() {
       [self] {
         if (self) self->OnNoThanks();
       });
-  // The claim-gift page's OnClaim joins here once that page is built.
 }
 
 void WinPage::OnEnable() {
@@ -105,7 +107,11 @@ void WinPage::OnEnable() {
 
 void WinPage::OnDisable() { _interstitial.Kill(); }
 
-void WinPage::OnDestroy() { _interstitial.Kill(); }
+void WinPage::OnDestroy() {
+  _interstitial.Kill();
+  GameManager* game = GameManager::Instance();
+  if (_claimSubscription && game && game->ClaimGiftPage()) game->ClaimGiftPage()->OnClaim.Unsubscribe(_claimSubscription);
+}
 
 // Hidden in its resting place, opaque, with the level's experience; the
 // label's animations of an earlier opening stop.
@@ -225,6 +231,7 @@ void WinPage::OnCount(XpCount& count, float value) {
     count.current = rank->GetCurrentRankData();
     count.next = rank->GetNextRankData();
     if (_rankProgressMenu) _rankProgressMenu->NextRankAnimation(count.current.RankIcon.get());
+    count.isNewRank = true;
   }
   if (_rankProgressMenu) _rankProgressMenu->SetFill(int(std::trunc(value)), count.next.ReachAfter, count.current.ReachAfter);
 }
@@ -234,9 +241,19 @@ void WinPage::AfterCount(const XpCount& count) {
   // closed (a restart from the cheat menu), moves nothing on.
   if (count.opening != _opening || !isActiveAndEnabled()) return;
   // A rank rise with fewer than three keys and an advertisement to offer is
-  // where the claim-gift page offers a random locked skin; until that page
-  // can be opened on a gift, every count moves on.
-  NextEvent();
+  // where the claim-gift page offers a random locked skin; it moves the page
+  // on when it is done.
+  if (!count.isNewRank || Core::PrefsContainer::LootKey() >= kKeysForChests || !IsRewardedLoaded()) {
+    NextEvent();
+    return;
+  }
+  const GameManager* game = GameManager::Instance();
+  // With nothing to offer (no locked skin and no experience gift) the page
+  // moves on rather than wait for a way out it may not show.
+  if (const GiftData* gift = game->GiftController()->GetRandomLockedSkin())
+    game->ClaimGiftPage()->Activate(*gift);
+  else
+    NextEvent();
 }
 
 void WinPage::NextEvent() {

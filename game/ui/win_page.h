@@ -96,6 +96,7 @@ class WinPage : public Engine::Behaviour {
   int _opening = 0;
   bool _hasLeft = false;
   Tween::Handle _interstitial;
+  Engine::Subscription _claimSubscription = 0;  // to the claim-gift page's OnClaim
 };
 
 }  // namespace Tarnwick

@@ -34,8 +34,10 @@ namespace {
 
 // Buttons the bot presses, by their object paths in the play scene.
 constexpr const char* kTapToStart = "Canvas/TapToStart/Tap";
+constexpr const char* kDailyRewardClaim = "Canvas/DailyReward/Claim";
 constexpr const char* kSuperShoot = "Canvas/SuperShoot";
 constexpr const char* kWinNoThanks = "Canvas/Win/RewardedBlock/NoThanks";
+constexpr const char* kClaimGiftNoThanks = "Canvas/ClaimGift/Down/RewardedBlock/NoThanks";
 constexpr const char* kLoseRevive = "Canvas/Lose/RewardedBlock/Rewarded";
 constexpr const char* kLoseRestart = "Canvas/Lose/RewardedBlock/Alternative";
 constexpr const char* kLoseNoThanks = "Canvas/Lose/RewardedBlock/NoThanks";
@@ -114,7 +116,8 @@ void Autoplay::BeforeFrame() {
   }
   switch (game->GameState()) {
     case GameState::TapToPlay:
-      if (TryClick(kTapToStart)) waitFrames_ = kSettleFrames;
+      // A daily reward that is due opens over the start page; the bot takes it.
+      if (TryClick(kDailyRewardClaim) || TryClick(kTapToStart)) waitFrames_ = kSettleFrames;
       break;
     case GameState::Gameplay:
       if (MainCharacter* character = game->MainCharacter()) Play(*game, *character);
@@ -188,8 +191,9 @@ bool Autoplay::IsCarelessStation(GameManager& game) const {
 void Autoplay::AfterResult(GameManager& game) {
   if (game.GameState() == GameState::Win) {
     // The page moves on by itself when it offers nothing; a shown offer is
-    // declined, which adds the experience and leaves.
-    if (TryClick(kWinNoThanks)) waitFrames_ = kSettleFrames;
+    // declined, which adds the experience and leaves. The gift offered
+    // after a rank rise covers the page and is declined too.
+    if (TryClick(kClaimGiftNoThanks) || TryClick(kWinNoThanks)) waitFrames_ = kSettleFrames;
     return;
   }
   if (playBadly_ && !revivedThisLevel_ && TryClick(kLoseRevive)) {

@@ -1,5 +1,6 @@
 #include "hosts/headless/runner.h"
 
+#include "core/prefs/game_clock.h"
 #include "hosts/app.h"
 #include "hosts/headless/autoplay.h"
 #include "hosts/headless/screen_points.h"
@@ -186,6 +187,7 @@ class ScriptExecutor {
         if (!Holds(c.condition, detail)) return Fail(c, "expect " + c.condition.text + " failed: " + detail);
         return true;
       }
+      case CommandKind::AdvanceClock: Core::GameClock::Advance(std::chrono::seconds(c.clockSeconds)); return true;
     }
     return true;
   }
@@ -329,6 +331,15 @@ int Run(const RunOptions& options) {
     std::cerr << "--autoplay and --script both drive the touch input; give one of them\n";
     return 2;
   }
+  std::optional<Core::LocalDateTime> now;
+  if (!options.now.empty()) {
+    now = Core::DateFormat::ReadIso(options.now);
+    if (!now) {
+      std::cerr << "--now: expected an ISO 8601 date-time with its offset, such as 2026-12-31T23:30:00+01:00; found \""
+                << options.now << "\"\n";
+      return 2;
+    }
+  }
   std::vector<Command> commands;
   if (!options.script.empty()) {
     std::string text;
@@ -363,6 +374,7 @@ int Run(const RunOptions& options) {
   auto problems = App::Start({options.content, options.dataDir, options.seed});
   for (const auto& p : problems) std::cerr << p << "\n";
   if (!problems.empty()) return finish(2);
+  if (now) Core::GameClock::Start(*now);
   Engine::Prefs::Store().AddSetListener([](const Engine::PrefEntry& e) {
     Engine::Trace::Emit("pref", {{"key", e.key}, {"type", Engine::PrefTypeName(e.type)}, {"value", e.value}});
   });

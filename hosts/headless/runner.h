@@ -22,6 +22,9 @@ struct RunOptions {
   std::filesystem::path trace;
   bool autoplay = false;
   bool autoplayBad = false;
+  // When given, the game clock starts at this ISO 8601 date-time with its
+  // offset ("2026-12-31T23:30:00+01:00") instead of the machine's local time.
+  std::string now;
 };
 
 // Exit status: 0 success, 1 an expectation failed (the reason is on stderr),

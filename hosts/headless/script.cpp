@@ -123,12 +123,27 @@ bool ParseCompareOp(const std::string& word, CompareOp& op) {
   return true;
 }
 
+std::optional<long long> ParseDuration(const std::string& word) {
+  static const std::map<char, long long> units{{'s', 1}, {'m', 60}, {'h', 60 * 60}, {'d', 24 * 60 * 60}};
+  if (word.size() < 2) return std::nullopt;
+  auto unit = units.find(word.back());
+  if (unit == units.end()) return std::nullopt;
+  long long count = 0;
+  const char* end = word.data() + word.size() - 1;
+  auto [p, ec] = std::from_chars(word.data(), end, count);
+  // At most a hundred years: beyond that the clock's ticks would overflow.
+  constexpr long long kMaxSeconds = 100LL * 366 * 24 * 60 * 60;
+  if (ec != std::errc() || p != end || count < 0 || count > kMaxSeconds / unit->second) return std::nullopt;
+  return count * unit->second;
+}
+
 std::vector<Command> ParseScript(const std::string& text, std::vector<ParseError>& errors) {
   static const std::map<std::string, CommandKind> kinds{
       {"wait", CommandKind::Wait},        {"touch-down", CommandKind::TouchDown}, {"touch-move", CommandKind::TouchMove},
       {"touch-up", CommandKind::TouchUp}, {"tap", CommandKind::Tap},              {"drag", CommandKind::Drag},
       {"click", CommandKind::Click},      {"key", CommandKind::Key},              {"aim-at", CommandKind::AimAt},
-      {"wait-until", CommandKind::WaitUntil}, {"expect", CommandKind::Expect}};
+      {"wait-until", CommandKind::WaitUntil}, {"expect", CommandKind::Expect},
+      {"advance-clock", CommandKind::AdvanceClock}};
   std::vector<Command> commands;
   std::istringstream in(text);
   std::string line;
@@ -222,6 +237,15 @@ std::vector<Command> ParseScript(const std::string& text, std::vector<ParseError
           c.target = w[1];
           c.numbers.push_back(float(frames));
         }
+        break;
+      }
+      case CommandKind::AdvanceClock: {
+        std::optional<long long> seconds = w.size() == 2 ? ParseDuration(w[1]) : std::nullopt;
+        ok = seconds.has_value();
+        if (ok)
+          c.clockSeconds = *seconds;
+        else
+          fail("expected advance-clock DURATION (a whole number and s, m, h or d: 90m, 26h, 3d)");
         break;
       }
       case CommandKind::WaitUntil:

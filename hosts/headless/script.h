@@ -20,6 +20,7 @@ enum class CommandKind {
   AimAt,       // drag onto a named object's screen position and keep holding
   WaitUntil,
   Expect,
+  AdvanceClock,  // the game clock jumps on
 };
 
 enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge };
@@ -39,6 +40,7 @@ struct Command {
   std::string target;          // object path or name, key name
   Condition condition;
   int within = 600;            // frames a wait-until may take
+  long long clockSeconds = 0;  // how far advance-clock moves the clock
 };
 
 struct ParseError {
@@ -61,6 +63,9 @@ bool ParseWhole(const std::string& word, long long lo, long long hi, long long& 
 bool ParseFinite(const std::string& word, double lo, double hi, double& out);
 
 bool ParseCompareOp(const std::string& word, CompareOp& op);
+// "90m", "26h", "3d" (also "45s"): a whole number of the unit, in seconds;
+// none for anything else.
+std::optional<long long> ParseDuration(const std::string& word);
 template <class T>
 bool Compare(const T& a, CompareOp op, const T& b) {
   switch (op) {

@@ -2,6 +2,7 @@
 // scene fills it.
 #include "core/cheat/cheat_manager.h"
 #include "core/prefs/prefs_container.h"
+#include "game/economy/daily_reward_manager.h"
 #include "game/levels/level_manager.h"
 #include "game/player/main_character.h"
 #include "game/services/rate_us.h"
@@ -116,18 +117,23 @@ TEST_F(CheatMenuTest, TheButtonsChangeTheStoredProgress) {
   Press("Loot Keys", "Remove key");
   EXPECT_EQ(PrefsContainer::LootKey(), 1);
 
-  // Two bows and one hand of the scene are random unlocks, each flips the offered kind.
+  // Five bows and three hands of the scene are random unlocks; each flips
+  // the offered kind, eight times in all.
   Press("Cheat Menu", "Open all skins");
   auto& store = Engine::Prefs::Store();
-  EXPECT_EQ(store.GetInt("IsOpennedFreeseBow", 0), 1);
-  EXPECT_EQ(store.GetInt("IsOpennedElectroBow", 0), 1);
-  EXPECT_EQ(store.GetInt("IsOpennedLizardHand", 0), 1);
+  for (const char* key : {"IsOpennedFreeseBow", "IsOpennedElectroBow", "IsOpennedCupidBow", "IsOpennedPoisonBow",
+                          "IsOpennedNANOBow", "IsOpennedDeadpoolHand", "IsOpennedLizardHand", "IsOpennedButlerHand"})
+    EXPECT_EQ(store.GetInt(key, 0), 1) << key;
   EXPECT_FALSE(store.HasKey("IsOpennedDefaultBow")) << "a forced skin is always open and stores nothing";
-  EXPECT_EQ(PrefsContainer::RandomIndexGiftType(), 1);
+  EXPECT_EQ(store.GetInt("IsOpennedDailyHunterBow", 0), 1) << "daily skins open under their own keys";
+  EXPECT_EQ(PrefsContainer::RandomIndexGiftType(), 0);
 
-  PrefsContainer::SetLastDateClaimDailyReward("\"2026-03-14T09:26:53+01:00\"");
+  // Forgetting the last claim makes the next calendar day due at once.
+  Game().DailyRewardManager()->ClaimLast(1);
+  ASSERT_FALSE(Game().DailyRewardManager()->GetClaimingDataIndex()) << "claimed today";
   Press("Cheat Menu", "ClearDailyRewardDate");
   EXPECT_EQ(PrefsContainer::LastDateClaimDailyReward(), "");
+  EXPECT_EQ(Game().DailyRewardManager()->GetClaimingDataIndex(), 1) << "the calendar is not set back";
   Press("Cheat Menu", "RateUs");
   EXPECT_TRUE(Game().RateUs()->gameObject()->activeSelf());
 

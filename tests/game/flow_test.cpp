@@ -2,6 +2,7 @@
 // next level and revive.
 #include "core/audio/audio_manager.h"
 #include "core/prefs/date_format.h"
+#include "core/prefs/game_clock.h"
 #include "core/prefs/prefs_container.h"
 #include "game/economy/chests_page.h"
 #include "game/levels/level.h"
@@ -187,9 +188,9 @@ TEST_F(FlowTest, AWinThroughTheChestsAdvancesTheLevelOnce) {
 }
 
 TEST_F(FlowTest, TheRatePromptIsArmedByContinuingFromItsLevelAndShowsADayLater) {
-  const Core::LocalDateTime now{std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + std::chrono::hours(20), 60};
-  Core::DateFormat::SetClockForTests(now);
+  const Core::LocalDateTime start{std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + std::chrono::hours(20), 60};
   StartProcess();
+  Core::GameClock::Start(start);
   struct Case {
     int level;
     bool armed;
@@ -198,21 +199,28 @@ TEST_F(FlowTest, TheRatePromptIsArmedByContinuingFromItsLevelAndShowsADayLater) 
     PrefsContainer::SetRateUsDateShow("");
     PlayLevel(c.level);
     Game().ChangeGameState(GameState::Win);
+    const Core::LocalDateTime before = Core::GameClock::Now();
     Game().NextLevel(true);
     WaitForFades();
     EXPECT_EQ(PrefsContainer::Level(), c.level + 1);
-    EXPECT_EQ(PrefsContainer::RateUsDateShow(),
-              c.armed ? Core::DateFormat::Write({now.utc + std::chrono::hours(24), 60}) : "")
-        << "level " << c.level;
+    if (c.armed) {
+      // A day after the clock's moment of arming, which lies within the fade.
+      const auto armed = Core::DateFormat::Read(PrefsContainer::RateUsDateShow());
+      ASSERT_TRUE(armed) << "level " << c.level;
+      EXPECT_EQ(armed->offsetMinutes, 60);
+      EXPECT_GE(armed->utc, before.utc + std::chrono::hours(24));
+      EXPECT_LE(armed->utc, Core::GameClock::Now().utc + std::chrono::hours(24));
+    } else {
+      EXPECT_EQ(PrefsContainer::RateUsDateShow(), "") << "level " << c.level;
+    }
     EXPECT_FALSE(Active(Game().RateUs())) << "not due before a day has passed";
   }
 
-  Core::DateFormat::SetClockForTests(Core::LocalDateTime{now.utc + std::chrono::hours(25), 60});
+  Core::GameClock::Advance(std::chrono::hours(25));
   Game().NextLevel(false);
   WaitForFades();
   EXPECT_TRUE(Active(Game().RateUs()));
   EXPECT_EQ(PrefsContainer::RateUsDateShow(), "") << "it shows once per arming";
-  Core::DateFormat::SetClockForTests(std::nullopt);
 }
 
 TEST_F(FlowTest, ReviveContinuesAtTheLostStationWithTheLevelsExperience) {

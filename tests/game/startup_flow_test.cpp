@@ -64,9 +64,11 @@ TEST_F(StartupFlowTest, ATapOnTheStartPageStartsTheLevel) {
   EXPECT_FALSE(Game().TapToStart()->gameObject()->activeSelf());
   EXPECT_TRUE(Game().GameplayPage()->gameObject()->activeSelf());
   EXPECT_TRUE(Game().LevelManager()->CurrentLevel().LevelBase()->IsLevelStarted());
-  ASSERT_FALSE(Events("analytics").empty());
-  EXPECT_EQ(Events("analytics").front()["name"], "progression_start");
-  EXPECT_EQ(Events("analytics").front()["params"]["progression"], "level_1");
+  // The page's random-skin offer was reported when it showed; the tap reports the level's start.
+  std::vector<std::string> names;
+  for (const auto& line : Events("analytics")) names.push_back(line["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"ad_offer", "progression_start", "level_start"}));
+  EXPECT_EQ(Events("analytics")[1]["params"]["progression"], "level_1");
 
   Tap(100, 700);  // the start page is gone: later taps are the level's
   EXPECT_EQ(States().back(), "Gameplay");

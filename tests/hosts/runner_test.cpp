@@ -126,8 +126,27 @@ TEST_F(RunnerTest, AFailedExpectationExitsOneWithTheReason) {
   EXPECT_NE(r.out.find("not true within 5 frames"), std::string::npos) << r.out;
 }
 
+TEST_F(RunnerTest, TheClockStartsAtNowRunsOnAndJumpsWhereTheScriptSays) {
+  const fs::path trace = dir / "trace.jsonl";
+  // Frames of a quarter second add up to a whole second exactly.
+  auto r = Tarnwick(Run("--dt 0.25 --now 2026-12-31T23:30:00+01:00 --trace " + trace.string() + " --script " +
+                        Script("wait 1s\nadvance-clock 90m\nadvance-clock 3d\n")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> clock;
+  for (const auto& line : Trace(trace))
+    if (line["event"] == "clock") clock.push_back(line["value"]);
+  // One second of game time has run when the first jump comes.
+  EXPECT_EQ(clock, (std::vector<std::string>{"2026-12-31T23:30:00+01:00", "2027-01-01T01:00:01+01:00",
+                                              "2027-01-04T01:00:01+01:00"}));
+}
+
 TEST_F(RunnerTest, BadArgumentsScriptsAndContentExitTwo) {
   EXPECT_EQ(Tarnwick(Run("--script " + Script("fly 3\n"))).status, 2);
+  for (const char* now : {"yesterday", "2026-12-31T23:30:00", "2026-02-30T10:00:00+00:00"}) {
+    auto r = Tarnwick(Run(std::string("--now ") + now + " --frames 1"));
+    EXPECT_EQ(r.status, 2) << now;
+    EXPECT_NE(r.out.find("--now: expected an ISO 8601 date-time with its offset"), std::string::npos) << r.out;
+  }
   EXPECT_EQ(Tarnwick(Run("--dt -1")).status, 2);
   EXPECT_EQ(Tarnwick("run --headless --content " + dir.string()).status, 2) << "an empty folder is no content";
   EXPECT_EQ(Tarnwick("frobnicate").status, 2);
@@ -281,7 +300,8 @@ TEST_F(RunnerTest, TheSeedDecidesTheDrawsAndTheSameSeedPlaysTheSame) {
     EXPECT_EQ(r.status, 0) << r.out;
     std::vector<nlohmann::json> lines;
     for (nlohmann::json& line : Trace(trace))
-      if (line.value("key", "") != "RateUsDateShow") lines.push_back(std::move(line));
+      if (line.value("key", "") != "RateUsDateShow" && line.value("key", "") != "LastDateClaimDailyReward")
+        lines.push_back(std::move(line));
     return lines;
   };
   const auto first = traceOf("5", "first");
@@ -315,6 +335,7 @@ TEST_F(RunnerTest, TheWinPageOffersAndInterstitialsInAReleaseBuild) {
     double opened = 0, left = -1;
     bool offered = false;
     double interstitial = -1;
+    bool giftOffered = false;  // a rank rise offered a gift over the page
   };
   std::vector<Win> wins;
   std::vector<double> interstitials;
@@ -325,6 +346,9 @@ TEST_F(RunnerTest, TheWinPageOffersAndInterstitialsInAReleaseBuild) {
       offeredAt = time;
     if (line["event"] == "state" && line["value"] == "Win") wins.push_back({time, -1, offeredAt == time});
     if (wins.empty()) continue;
+    if (line["event"] == "analytics" && line["name"] == "ad_offer" && wins.back().left < 0 &&
+        line["params"]["placement"] != "multiply" && line["params"]["placement"] != "random_skin")
+      wins.back().giftOffered = true;
     if (line["event"] == "state" && line["value"] == "TapToPlay" && wins.back().left < 0) wins.back().left = time;
     if (line["event"] == "ad" && line["kind"] == "interstitial" && line["action"] == "show") {
       if (wins.back().left < 0) wins.back().interstitial = time - wins.back().opened;
@@ -337,7 +361,7 @@ TEST_F(RunnerTest, TheWinPageOffersAndInterstitialsInAReleaseBuild) {
     SCOPED_TRACE("level " + std::to_string(level));
     EXPECT_EQ(w.offered, level >= 3);
     const double stay = w.left - w.opened;
-    if (w.offered)
+    if (w.offered || w.giftOffered)
       EXPECT_GT(stay, 3.0) << "no thanks appears after its delay";
     else
       EXPECT_LT(stay, 2.5) << "the page moves on by itself";

@@ -52,6 +52,10 @@ TEST(Script, ReportsEveryBadLineWithItsNumber) {
       {"wait-until frame > 3 within 0",
        "expected within FRAMES with FRAMES a whole number from 1 to 10000000, found \"0\""},
       {"click", "expected click PATH"},
+      {"advance-clock 90", "expected advance-clock DURATION (a whole number and s, m, h or d: 90m, 26h, 3d)"},
+      {"advance-clock 1.5h", "expected advance-clock DURATION (a whole number and s, m, h or d: 90m, 26h, 3d)"},
+      {"advance-clock -3d", "expected advance-clock DURATION (a whole number and s, m, h or d: 90m, 26h, 3d)"},
+      {"advance-clock 99999999d", "expected advance-clock DURATION (a whole number and s, m, h or d: 90m, 26h, 3d)"},
   };
   std::string text;
   for (const Case& c : cases) text += std::string(c.line) + "\n";
@@ -136,4 +140,16 @@ wait-until scene Game within 10000000
   EXPECT_EQ(commands[5].condition.number, 0.5);
   EXPECT_EQ(commands[6].numbers, (std::vector<float>{-1000000, 0, 1000000, 0, 10000000}));
   EXPECT_EQ(commands[7].within, 10000000);
+}
+
+TEST(Script, AdvanceClockTakesMinutesHoursAndDays) {
+  std::vector<ParseError> errors;
+  auto commands = ParseScript("advance-clock 90m\nadvance-clock 26h\nadvance-clock 3d\nadvance-clock 45s\n", errors);
+  ASSERT_TRUE(errors.empty()) << errors[0].message;
+  ASSERT_EQ(commands.size(), 4u);
+  EXPECT_EQ(commands[0].kind, CommandKind::AdvanceClock);
+  EXPECT_EQ(commands[0].clockSeconds, 90 * 60);
+  EXPECT_EQ(commands[1].clockSeconds, 26 * 60 * 60);
+  EXPECT_EQ(commands[2].clockSeconds, 3 * 24 * 60 * 60);
+  EXPECT_EQ(commands[3].clockSeconds, 45);
 }

@@ -1,8 +1,10 @@
 #include "core/prefs/date_format.h"
+#include "core/prefs/game_clock.h"
 #include "core/prefs/prefs_container.h"
 #include "core/prefs/prefs_key.h"
 #include "core/prefs/prefs_settings.h"
 #include "platform/engine/log.h"
+#include "platform/engine/time.h"
 #include "platform/prefs/prefs.h"
 
 #include <gtest/gtest.h>
@@ -209,4 +211,31 @@ TEST_F(PrefsTest, AStoredLevelOutsideTheUsableRangeIsClampedWithOneWarning) {
   EXPECT_EQ(store.GetInt("Level", 0), 1) << "progress writes on from the level played";
   Engine::Log::RemoveSink(sink);
   Engine::Log::SetStderr(true);
+}
+
+TEST_F(PrefsTest, TheGameClockRunsOnWithRealTimeFromItsStartAndJumpsWhenAdvanced) {
+  Engine::Time::unscaledTimeAsDouble = 10;
+  const LocalDateTime start = At(2026, 12, 31, 23, 59, 0, 0, 60);
+  GameClock::Start(start);
+  EXPECT_EQ(GameClock::Now(), start);
+  Engine::Time::unscaledTimeAsDouble = 12.5;
+  EXPECT_EQ(GameClock::Now(), At(2026, 12, 31, 23, 59, 2, 5'000'000, 60));
+  GameClock::Advance(hours(26));
+  EXPECT_EQ(GameClock::Now(), At(2027, 1, 2, 1, 59, 2, 5'000'000, 60)) << "a jump keeps the running";
+  Engine::Time::timeScale = 0;  // an advertisement on screen stops the game, not the clock
+  Engine::Time::unscaledTimeAsDouble = 13.5;
+  EXPECT_EQ(GameClock::Now(), At(2027, 1, 2, 1, 59, 3, 5'000'000, 60));
+
+  GameClock::Reset();
+  Engine::Time::Reset();
+  const auto machine = DateFormat::MachineNow().utc;
+  EXPECT_LE(abs(GameClock::Now().utc - machine), seconds(5)) << "without a start it is the machine's time";
+}
+
+TEST_F(PrefsTest, ACommandLineDateIsTheStoredFormWithoutItsQuotes) {
+  EXPECT_EQ(DateFormat::ReadIso("2026-12-31T23:30:00+01:00"), At(2026, 12, 31, 23, 30, 0, 0, 60));
+  EXPECT_EQ(DateFormat::ReadIso("2026-03-14T09:26:53.5-04:30"), At(2026, 3, 14, 9, 26, 53, 5'000'000, -270));
+  for (const char* bad : {"", "\"2026-12-31T23:30:00+01:00\"", "2026-12-31T23:30:00", "2026-12-31 23:30:00+01:00",
+                          "2026-13-01T00:00:00+00:00"})
+    EXPECT_FALSE(DateFormat::ReadIso(bad)) << bad;
 }

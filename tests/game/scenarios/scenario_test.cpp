@@ -2,7 +2,9 @@
 // in order, a lost level is revived at its station or retried from the
 // start, the win page's multiplier adds multiplied experience, and every
 // level can be lost by a careless shot.
+#include "core/prefs/game_clock.h"
 #include "core/prefs/prefs_container.h"
+#include "game/economy/daily_reward_manager.h"
 #include "game/economy/multiplier_xp.h"
 #include "game/economy/rank_controller.h"
 #include "game/player/main_character.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/graphic.h"
 #include "tests/game/scenarios/scenario_fixture.h"
 
+#include <chrono>
 #include <cmath>
 #include <regex>
 
@@ -23,6 +26,9 @@ namespace {
 
 using Core::PrefsContainer;
 using Tarnwick::GameState;
+
+// A moment far from midnight, so that a long run stays within one day.
+const Core::LocalDateTime kNoon{std::chrono::sys_days{std::chrono::year{2027} / 3 / 1} + std::chrono::hours(11), 60};
 
 // Each level on its own, start and loop alike: every enemy killed, every
 // coin collected.
@@ -42,6 +48,7 @@ TEST_F(ScenarioTest, TheBotWinsEachLevelWithEveryKillAndCoin) {
 
 TEST_F(ScenarioTest, TheBotWinsTheStartListInOrderFromAFreshDataFolder) {
   StartProcess();
+  Core::GameClock::Start(kNoon);  // the run stays within one day: one daily reward
   StartBot(false);
   const std::vector<std::string> levels = StartLevels();
   ASSERT_GE(levels.size(), 8u);
@@ -63,7 +70,10 @@ TEST_F(ScenarioTest, TheBotWinsTheStartListInOrderFromAFreshDataFolder) {
     totalXp += LevelXp(plan);
   }
   // The tutorial levels offer no multiplier and the bot declines it later,
-  // so the total is the plain sum.
+  // so the total is the plain sum and the first day's daily reward, which
+  // the start page of its level offers and the bot takes.
+  EXPECT_EQ(PrefsContainer::DailyRewardIndex(), 1);
+  totalXp += Game().DailyRewardManager()->GetData(0).XpCount;
   EXPECT_EQ(PrefsContainer::Level(), int(levels.size()));
   EXPECT_EQ(PrefsContainer::XP(), totalXp);
   EXPECT_EQ(Game().RankController()->GetCurrentRankDataIndex(), RankFor(totalXp));
@@ -134,6 +144,9 @@ TEST_F(ScenarioTest, TheWinPagesMultiplierAddsTheMultipliedExperience) {
 // a body in a view cone raises the alarm.
 TEST_F(ScenarioTest, EveryLevelIsLostByACarelessShot) {
   StartProcess();
+  // Today's daily reward is taken, so no page comes between the levels and the bot.
+  Core::GameClock::Start(kNoon);
+  Game().DailyRewardManager()->ClaimLast(1);
   const std::vector<std::string> levels = AllLevels();
   for (size_t i = 0; i < levels.size(); ++i) {
     SCOPED_TRACE(levels[i]);

@@ -123,12 +123,17 @@ TEST_F(ScreensTest, TheDailyRewardButtonIsOfferedFromItsLevelOn) {
   }
 }
 
+// The due reward opens the page by itself; once it is claimed the page,
+// opened by hand, offers the way back, and the level starts from there.
 TEST_F(ScreensTest, TheDailyRewardPageReturnsToTheStartPageAndTheLevelStarts) {
   StartOnLevel(5);
+  ASSERT_TRUE(Find("Canvas/DailyReward")->activeSelf());
+  Click("Canvas/DailyReward/Claim");
+  ASSERT_TRUE(Game().TapToStart()->gameObject()->activeSelf());
   Click("Canvas/TapToStart/DailyRewardButton");
   ASSERT_TRUE(Find("Canvas/DailyReward")->activeSelf());
   ASSERT_FALSE(Game().TapToStart()->gameObject()->activeSelf());
-  Click("Canvas/DailyReward/ReturnButton");
+  Click("Canvas/DailyReward/Return");
   EXPECT_FALSE(Find("Canvas/DailyReward")->activeSelf());
   ClickTap();
   EXPECT_EQ(Game().GameState(), GameState::Gameplay);

@@ -110,6 +110,7 @@ TEST_F(WinPageTest, TheWatchedAdvertisementMultipliesByTheDialsSector) {
       SetDevelopment(isDevelopment);
       DialStopsAt(c.multiplier);
       StartProcess();
+      PrefsContainer::SetXP(0);  // no rank rise, which would offer a gift first
       const int total = PrefsContainer::XP();
       WinLevel(kFirstOfferLevel, 35);
       Frames(1);  // the dial reads its needle
