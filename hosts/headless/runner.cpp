@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -327,6 +328,12 @@ bool ReadFile(const std::filesystem::path& file, std::string& text) {
 }  // namespace
 
 int Run(const RunOptions& options) {
+  // With a frame of no time, negative time or NaN the game clock stands
+  // still or runs backwards; infinity would be a frame no clock can hold.
+  if (!std::isfinite(options.dt) || options.dt <= 0) {
+    std::cerr << "--dt: expected a positive, finite number of seconds per frame\n";
+    return 2;
+  }
   if ((options.autoplay || options.autoplayBad) && !options.script.empty()) {
     std::cerr << "--autoplay and --script both drive the touch input; give one of them\n";
     return 2;

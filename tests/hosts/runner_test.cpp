@@ -405,6 +405,16 @@ TEST_F(RunnerTest, TheDemoWithoutADisplayPlaysInATemporaryDataFolder) {
   EXPECT_TRUE(fs::is_empty(temp)) << "the demo's folder is removed at the end";
 }
 
+TEST_F(RunnerTest, AFrameLengthMustBePositiveAndFinite) {
+  // 1e39 and 1e-50 fit a double but not the float a frame is kept in.
+  for (const char* dt : {"nan", "inf", "-inf", "0", "-0.5", "1e39", "1e-50"}) {
+    auto r = Tarnwick(Run("--frames 2 --dt " + std::string(dt)));
+    EXPECT_EQ(r.status, 2) << "--dt " << dt << "\n" << r.out;
+    EXPECT_NE(r.out.find("--dt: expected a "), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(Tarnwick(Run("--frames 2 --dt 0.5")).status, 0);
+}
+
 TEST_F(RunnerTest, TheShippedContentIsClean) {
   auto r = Tarnwick("check-content " + std::string(TW_CONTENT));
   EXPECT_EQ(r.status, 0) << r.out;
