@@ -95,10 +95,12 @@ class TraceTallies {
 // Writes trace lines and hands each to the tallies.
 class TraceRecorder {
  public:
-  TraceRecorder(const std::filesystem::path& file, TraceTallies& tallies) : tallies_(tallies) {
+  TraceRecorder(const std::filesystem::path& file, TraceTallies& tallies) : file_(file), tallies_(tallies) {
     if (!file.empty()) out_.open(file, std::ios::trunc);
   }
-  bool ok() const { return !out_.is_open() || out_.good(); }
+  // False once the file asked for could not be opened or a write to it
+  // failed (a full disk): a run whose trace is lost has not succeeded.
+  bool ok() const { return file_.empty() || (out_.is_open() && out_.good()); }
   void Record(std::string_view event, const json& fields) {
     json line = {{"frame", Engine::Time::frameCount}, {"time", Engine::Time::time}, {"event", event}};
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
@@ -110,6 +112,7 @@ class TraceRecorder {
   }
 
  private:
+  std::filesystem::path file_;
   std::ofstream out_;
   TraceTallies& tallies_;
 };
@@ -362,10 +365,11 @@ int Run(const RunOptions& options) {
 
   TraceTallies tallies(commands);
   TraceRecorder trace(options.trace, tallies);
-  if (!trace.ok()) {
+  auto traceLost = [&] {
     std::cerr << options.trace.generic_string() << ": cannot write the trace\n";
     return 2;
-  }
+  };
+  if (!trace.ok()) return traceLost();
   Engine::Trace::SetListener([&trace](std::string_view event, const json& fields) { trace.Record(event, fields); });
   int logSink = Engine::Log::AddSink([](Engine::LogLevel level, std::string_view text) {
     Engine::Trace::Emit("log", {{"level", Engine::LogLevelName(level)}, {"text", std::string(text)}});
@@ -375,7 +379,7 @@ int Run(const RunOptions& options) {
     Engine::Trace::SetListener({});
     trace.Flush();
     Engine::World::Get().Reset();  // every OnDestroy runs while the services still exist
-    return status;
+    return trace.ok() ? status : traceLost();
   };
 
   auto problems = App::Start({options.content, options.dataDir, options.seed});
@@ -423,6 +427,7 @@ int Run(const RunOptions& options) {
     }
     Engine::Input::BeginFrame();
     world.RunFrame(options.dt);
+    if (!trace.ok()) return finish(2);
   }
   return finish(0);
 }

@@ -28,7 +28,7 @@ struct RunOptions {
 };
 
 // Exit status: 0 success, 1 an expectation failed (the reason is on stderr),
-// 2 bad arguments, script or content.
+// 2 bad arguments, script or content, or a trace that cannot be written.
 int Run(const RunOptions& options);
 
 }  // namespace Headless

@@ -415,6 +415,16 @@ TEST_F(RunnerTest, AFrameLengthMustBePositiveAndFinite) {
   EXPECT_EQ(Tarnwick(Run("--frames 2 --dt 0.5")).status, 0);
 }
 
+TEST_F(RunnerTest, ATraceThatCannotBeWrittenFailsTheRun) {
+  // A folder that is not there, a folder in the file's place, and a device
+  // that takes no byte (as a full disk): opened or not, the trace is lost.
+  for (const fs::path& trace : {dir / "missing" / "t.jsonl", dir, fs::path("/dev/full")}) {
+    auto r = Tarnwick(Run("--frames 30 --trace " + trace.string()));
+    EXPECT_EQ(r.status, 2) << trace << "\n" << r.out;
+    EXPECT_NE(r.out.find(trace.generic_string() + ": cannot write the trace"), std::string::npos) << r.out;
+  }
+}
+
 TEST_F(RunnerTest, TheShippedContentIsClean) {
   auto r = Tarnwick("check-content " + std::string(TW_CONTENT));
   EXPECT_EQ(r.status, 0) << r.out;
