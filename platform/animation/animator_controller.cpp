@@ -11,7 +11,7 @@ void FieldTraits<AnimatorParameterDefault>::Load(const Json& j, AnimatorParamete
   if (j.is_boolean())
     v.value = j.get<bool>() ? 1.0f : 0.0f;
   else if (j.is_number())
-    v.value = j.get<float>();
+    FieldTraits<float>::Load(j, v.value, ctx);
   else
     ctx.Error("a number, true or false");
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace Engine {
@@ -84,6 +85,12 @@ const char* Kind(const Json& j) {
   }
 }
 std::string Got(const Json& j) { return std::string(", found ") + Kind(j); }
+
+// Fields are floats: a larger double would load as infinity.
+bool FitsSingle(double x) {
+  return std::isfinite(x) && std::abs(x) <= double(std::numeric_limits<float>::max());
+}
+constexpr const char* kSingleRange = "a number from -3.4e38 to 3.4e38 (a float)";
 }  // namespace
 
 bool LoadBool(const Json& j, bool& out, LoadContext& ctx) {
@@ -133,6 +140,17 @@ bool LoadFloatIn(const Json& j, double& out, double lo, double hi, LoadContext& 
   return false;
 }
 
+bool LoadSingle(const Json& j, float& out, LoadContext& ctx) {
+  double x;
+  if (!LoadFloat(j, x, ctx)) return false;
+  if (!FitsSingle(x)) {
+    ctx.Error(kSingleRange);
+    return false;
+  }
+  out = float(x);
+  return true;
+}
+
 bool LoadString(const Json& j, std::string& out, LoadContext& ctx) {
   if (!j.is_string()) {
     ctx.Error("a string" + Got(j));
@@ -159,7 +177,13 @@ bool LoadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, siz
   };
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return fail();
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number() || !std::isfinite(j[i].get<double>())) return fail();
+    if (!j[i].is_number()) return fail();
+    if (!FitsSingle(j[i].get<double>())) {
+      ctx.Push(i);
+      ctx.Error(kSingleRange);
+      ctx.Pop();
+      return false;
+    }
     out[i] = j[i].get<float>();
   }
   count = j.size();

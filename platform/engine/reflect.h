@@ -126,6 +126,8 @@ bool LoadBool(const Json& j, bool& out, LoadContext& ctx);
 bool LoadInt(const Json& j, long long& out, long long lo, long long hi, LoadContext& ctx);
 bool LoadFloat(const Json& j, double& out, LoadContext& ctx);
 bool LoadFloatIn(const Json& j, double& out, double lo, double hi, LoadContext& ctx);
+// A number a float holds: 1e39 is finite as a double but infinity as a float.
+bool LoadSingle(const Json& j, float& out, LoadContext& ctx);
 bool LoadString(const Json& j, std::string& out, LoadContext& ctx);
 bool LoadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, size_t& count, LoadContext& ctx,
                 std::string_view what);
@@ -162,8 +164,12 @@ template <class T>
   requires std::is_floating_point_v<T>
 struct FieldTraits<T> {
   static void Load(const Json& j, T& v, LoadContext& ctx) {
-    double x;
-    if (Detail::LoadFloat(j, x, ctx)) v = T(x);
+    if constexpr (std::is_same_v<T, float>) {
+      Detail::LoadSingle(j, v, ctx);
+    } else {
+      double x;
+      if (Detail::LoadFloat(j, x, ctx)) v = T(x);
+    }
   }
 };
 

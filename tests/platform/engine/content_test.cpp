@@ -205,6 +205,14 @@ TEST_F(ContentTest, ErrorsNameTheFileThePathAndWhatWasExpected) {
       {"prefabs/Escape.json", R"({"root": {"prefab": "../outside"}})", "$.root.prefab: expected the path of a prefab"},
       {"prefabs/BadTag.json", R"({"root": {"tag": "Boss"}})", "$.root.tag: expected a tag listed"},
       {"Resources/Core/BadAsset.json", R"({"type": "Guard"})", "$.type: expected a known asset type"},
+      // Finite as doubles, infinite as the floats the fields are.
+      {"prefabs/HugeFloat.json", R"({"root": {"components": [{"type": "Guard", "fields": {"Speed": 1e39}}]}})",
+       "$.root.components[0].fields.Speed: expected a number from -3.4e38 to 3.4e38"},
+      {"prefabs/HugeInRecord.json",
+       R"({"root": {"components": [{"type": "Guard", "fields": {"Path": [{"Point": [0, 0, 0], "Wait": -1e39}]}}]}})",
+       "$.root.components[0].fields.Path[0].Wait: expected a number from -3.4e38 to 3.4e38"},
+      {"prefabs/HugePosition.json", R"({"root": {"position": [0, 1e300, 0]}})",
+       "$.root.position[1]: expected a number from -3.4e38 to 3.4e38"},
   };
   for (const Case& c : cases) {
     Write(c.file, c.text);
