@@ -4,9 +4,9 @@
 //   tarnwick check-content [DIR]           every designer error in a content folder
 //   tarnwick prefs dump --data-dir DIR     every stored preference
 #include "hosts/app.h"
+#include "hosts/content_check.h"
 #include "hosts/headless/runner.h"
 #include "platform/engine/build.h"
-#include "platform/engine/content.h"
 #include "platform/engine/log.h"
 
 #include <CLI/CLI.hpp>
@@ -26,17 +26,10 @@
 namespace {
 
 int CheckContent(const std::filesystem::path& dir) {
-  App::RegisterTypes();
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) {
-    std::cerr << dir.generic_string() << ": expected a content folder\n";
-    return 2;
-  }
-  Engine::Content::SetRoot(dir);
-  Engine::ContentErrors errors = Engine::Content::CheckAll();
-  for (const auto& line : errors.lines) std::cout << line << "\n";
-  if (!errors.ok()) {
-    std::cerr << errors.lines.size() << " problem(s) in " << dir.generic_string() << "\n";
+  const std::vector<std::string> problems = App::CheckContent(dir);
+  for (const auto& line : problems) std::cout << line << "\n";
+  if (!problems.empty()) {
+    std::cerr << problems.size() << " problem(s) in " << dir.generic_string() << "\n";
     return 2;
   }
   std::cout << "content ok: " << dir.generic_string() << "\n";

@@ -4,10 +4,14 @@
 #include "core/scenes/scene_manager.h"
 #include "core/settings/settings.h"
 #include "platform/engine/build.h"
+#include "platform/engine/content.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace Core {
 
@@ -60,6 +64,17 @@ void Initializer::Awake() {
     Engine::World::Get().Instantiate(init->CheatManagerPrefab.get());
   auto* scenes = Settings::GetSettingsObject<SceneSettingsManager>();
   StartCoroutine(LoadServices(init->ServiceInitializers, scenes->LoadSceneAfterInitialize));
+}
+
+void Initializer::CheckDesign(Engine::LoadContext& context) const {
+  context.AddErrors(SettingsProblems());
+  // Without the scene that follows, the game would stay on the start-up scene.
+  if (auto* scenes = Settings::GetSettingsObject<SceneSettingsManager>()) {
+    const std::string next = "scenes/" + Engine::EnumName(scenes->LoadSceneAfterInitialize) + ".json";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(Engine::Content::Root() / next, ec))
+      context.Error("the scene file " + next + ", which start-up loads (SceneSettingsManager)");
+  }
 }
 
 void Initializer::CreateServices(const InitializeSettingsManager& settings) {

@@ -35,6 +35,10 @@ class Initializer : public Engine::Behaviour {
 
   void Awake() override;
 
+  // The settings problems above, and the scene start-up loads next, which
+  // must be a file.
+  void CheckDesign(Engine::LoadContext& context) const override;
+
  private:
   void CreateServices(const InitializeSettingsManager& settings);
   Engine::Routine LoadServices(std::vector<Engine::Ref<ServiceInitializer>> templates, ScenesName next);

@@ -33,6 +33,32 @@ void LevelManager::Init() {
 
 int LevelManager::RandomCarDestructType() { return _randomCarDestructType.value().GetRandom(); }
 
+void LevelManager::CheckDesign(Engine::LoadContext& context) const {
+  auto problem = [&](const char* field, std::string_view expected) {
+    context.Push(field);
+    context.Error(expected);
+    context.Pop();
+  };
+  auto everyEntry = [&](const char* field, const std::vector<Engine::Ref<LevelBase>>& levels) {
+    context.Push(field);
+    for (size_t i = 0; i < levels.size(); ++i)
+      if (!levels[i]) {
+        context.Push(i);
+        context.Error("a level template, not null");
+        context.Pop();
+      }
+    context.Pop();
+  };
+  if (_isUseDebugLevel) {
+    if (!_debugLevel) problem("_debugLevel", "a level template while _isUseDebugLevel is set");
+    return;
+  }
+  everyEntry("_startLevels", _startLevels);
+  everyEntry("_loopLevels", _loopLevels);
+  if (_loopLevels.empty())
+    problem("_loopLevels", "at least one level template, played after the start levels");
+}
+
 LevelBase* LevelManager::StartOrLoopLevel(int levelIndex) const {
   const int startCount = int(_startLevels.size());
   if (levelIndex < startCount) return At(_startLevels, levelIndex);

@@ -47,6 +47,10 @@ class LevelManager : public Engine::Behaviour {
     int indexLevelInGroup = 0;
   };
 
+  // Every stored level index must find a template: with the debug switch on
+  // the debug level; else the start list, then the loop list for ever.
+  void CheckDesign(Engine::LoadContext& context) const override;
+
   // Once, when the game starts: fills the bag of car destruction effects.
   void Init();
   // Replaces the current level by a new copy of the template for the stored

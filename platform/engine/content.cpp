@@ -147,6 +147,15 @@ class Builder : public LoadContext {
     pending_.clear();
   }
 
+  // The design checks of every component the file adds or overrides, once
+  // all of its fields have loaded.
+  void CheckDesign() {
+    for (const auto& [component, path] : designed_) {
+      RestorePath(path);
+      component->CheckDesign(*this);
+    }
+  }
+
   Object* Resolve(std::string_view ref, std::string& why) override {
     if (ref.front() != '#') {
       if (!SafeContentPath(ref)) {
@@ -343,6 +352,9 @@ class Builder : public LoadContext {
     if (!type || !type->isComponent || !type->create) return;
     Component* c = go->AddComponent(*type);
     if (const Json* id = Detail::ObjectFind(j, "id")) RegisterId(*id, c);
+    Push("fields");
+    designed_.push_back({c, SavePath()});
+    Pop();
     if (const Json* fields = Detail::ObjectFind(j, "fields")) {
       Push("fields");
       if (Detail::IsObject(*fields, *this)) pending_.push_back({c, fields, SavePath()});
@@ -368,10 +380,12 @@ class Builder : public LoadContext {
               target = c.get();
               break;
             }
-        if (!target)
+        if (!target) {
           Error("\"Type\" or \"Child/Path:Type\" naming a component of the prefab");
-        else if (Detail::IsObject(it.value(), *this))
+        } else if (Detail::IsObject(it.value(), *this)) {
           pending_.push_back({target, &it.value(), SavePath()});
+          designed_.push_back({target, SavePath()});
+        }
         Pop();
       }
     Pop();
@@ -382,6 +396,7 @@ class Builder : public LoadContext {
   int depth_ = 0;  // of the object being built, in this file's hierarchy
   std::map<std::string, Object*, std::less<>> ids_;
   std::vector<Pending> pending_;
+  std::vector<std::pair<Component*, std::vector<std::string>>> designed_;  // with the path of its fields
 };
 
 class AssetLoadContext : public LoadContext {
@@ -560,7 +575,9 @@ std::vector<Object*> LoadAll(std::string_view folder, ContentErrors& errors) {
 
 int FolderReads() { return S().folderReads; }
 
-int BuildScene(std::string_view name, ContentErrors& errors) {
+namespace {
+// With `checkDesign` (check-content) the components' design checks run too.
+int BuildSceneFile(std::string_view name, bool checkDesign, ContentErrors& errors) {
   fs::path file = S().root / "scenes" / (std::string(name) + ".json");
   std::string label = Label(file);
   if (name.empty() || !SafeContentPath(name)) {
@@ -591,6 +608,7 @@ int BuildScene(std::string_view name, ContentErrors& errors) {
       }
     builder.Pop();
     builder.LoadPendingFields();
+    if (checkDesign && builder.ok()) builder.CheckDesign();
   }
   if (!builder.ok()) {
     errors.lines.insert(errors.lines.end(), builder.errors().begin(), builder.errors().end());
@@ -599,6 +617,9 @@ int BuildScene(std::string_view name, ContentErrors& errors) {
   }
   return scene;
 }
+}  // namespace
+
+int BuildScene(std::string_view name, ContentErrors& errors) { return BuildSceneFile(name, false, errors); }
 
 ContentErrors CheckAll() {
   ContentErrors all;
@@ -617,7 +638,7 @@ ContentErrors CheckAll() {
       if (rel.stem() == "build") {
         Scenes::BuildList(errors);
       } else {
-        int scene = BuildScene(rel.stem().string(), errors);
+        int scene = BuildSceneFile(rel.stem().string(), true, errors);
         if (scene >= 0) World::Get().UnloadScene(scene);
       }
     } else {
@@ -662,7 +683,7 @@ std::vector<std::string> BuildList(ContentErrors& errors) {
   }
   for (size_t i = 0; i < list->size(); ++i) {
     const Json& n = (*list)[i];
-    if (!n.is_string() || !fs::exists(Content::Root() / "scenes" / (n.get<std::string>() + ".json")))
+    if (!n.is_string() || !fs::is_regular_file(Content::Root() / "scenes" / (n.get<std::string>() + ".json")))
       errors.lines.push_back(label + ": $.scenes[" + std::to_string(i) + "]: expected the name of a file in scenes/");
     else
       names.push_back(n.get<std::string>());
@@ -681,7 +702,7 @@ std::shared_ptr<SceneLoad> LoadAsync(std::string_view name) {
   auto op = std::make_shared<SceneLoad>();
   op->name = std::string(name);
   fs::path file = Content::Root() / "scenes" / (op->name + ".json");
-  if (name.empty() || !SafeContentPath(name) || !fs::exists(file)) {
+  if (name.empty() || !SafeContentPath(name) || !fs::is_regular_file(file)) {
     op->errors.lines.push_back(Label(file) + ": $: expected a scene file");
     op->isDone = true;
     return op;

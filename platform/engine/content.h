@@ -93,7 +93,8 @@ int BuildScene(std::string_view name, ContentErrors& errors);
 
 // Checks every JSON file under the content folder: parses it and loads it
 // as its kind would load (scenes into a scratch world state that is thrown
-// away). Returns every problem found.
+// away, after the design checks of their components: Component::CheckDesign).
+// Returns every problem found.
 ContentErrors CheckAll();
 
 }  // namespace Content

@@ -19,6 +19,7 @@ class GameObject;
 class Component;
 class Transform;
 class Collider;
+class LoadContext;
 struct Collision;
 struct TypeInfo;
 
@@ -104,6 +105,11 @@ class Component : public Object {
   virtual bool IsBehaviour() const { return false; }
   template <class V>
   void Reflect(V&) {}
+  // Designer errors that the game leaves unguarded while it plays (a list it
+  // picks from left empty), found by check-content once the scene holding
+  // the component has loaded. `context` stands at the component's fields;
+  // each problem is one Error there.
+  virtual void CheckDesign(LoadContext& context) const {}
 
  private:
   friend class GameObject;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -422,6 +423,79 @@ TEST_F(RunnerTest, ATraceThatCannotBeWrittenFailsTheRun) {
     auto r = Tarnwick(Run("--frames 30 --trace " + trace.string()));
     EXPECT_EQ(r.status, 2) << trace << "\n" << r.out;
     EXPECT_NE(r.out.find(trace.generic_string() + ": cannot write the trace"), std::string::npos) << r.out;
+  }
+}
+
+namespace {
+// A copy of the shipped content with one thing broken that the game cannot
+// run without, and a part of the line that says so.
+struct BrokenContent {
+  const char* what;
+  std::function<void(const fs::path&)> breakIt;
+  const char* expected;
+};
+
+nlohmann::json ReadJson(const fs::path& file) { return nlohmann::json::parse(std::ifstream(file)); }
+void WriteJson(const fs::path& file, const nlohmann::json& j) { std::ofstream(file) << j.dump(2); }
+
+// Changes the fields of the play scene's level catalogue.
+void PatchLevelManager(const fs::path& content, const std::function<void(nlohmann::json&)>& patch) {
+  nlohmann::json scene = ReadJson(content / "scenes/Game.json");
+  for (auto& object : scene["objects"])
+    for (auto& component : object["components"])
+      if (component["type"] == "LevelManager") patch(component["fields"]);
+  WriteJson(content / "scenes/Game.json", scene);
+}
+
+std::vector<BrokenContent> BrokenContents() {
+  return {
+      {"an empty folder", [](const fs::path& c) { fs::remove_all(c); fs::create_directories(c); },
+       "scenes/build.json: $: expected a readable file"},
+      {"no scenes", [](const fs::path& c) { fs::remove_all(c / "scenes"); },
+       "scenes/build.json: $: expected a readable file"},
+      {"no physics settings", [](const fs::path& c) { fs::remove(c / "Resources/Engine/PhysicsSettings.json"); },
+       "Resources/Engine/PhysicsSettings.json: $: expected a readable file"},
+      {"no OtherSettings", [](const fs::path& c) { fs::remove(c / "Resources/Core/OtherSettings.json"); },
+       "Resources/Core: $: expected a settings asset of class OtherSettings that loads"},
+      {"no InitializeSettingsManager",
+       [](const fs::path& c) { fs::remove(c / "Resources/Core/InitializeSettingsManager.json"); },
+       "Resources/Core: $: expected a settings asset of class InitializeSettingsManager that loads"},
+      {"the play scene a folder",
+       [](const fs::path& c) {
+         fs::remove(c / "scenes/Game.json");
+         fs::create_directories(c / "scenes/Game.json");
+       },
+       "scenes/build.json: $.scenes[1]: expected the name of a file in scenes/"},
+      {"no scene after start-up",
+       [](const fs::path& c) {
+         fs::remove(c / "scenes/Game.json");
+         WriteJson(c / "scenes/build.json", {{"scenes", {"Init"}}});
+       },
+       "expected the scene file scenes/Game.json, which start-up loads"},
+      {"empty level lists",
+       [](const fs::path& c) {
+         PatchLevelManager(c, [](nlohmann::json& f) { f["_startLevels"] = f["_loopLevels"] = nlohmann::json::array(); });
+       },
+       "scenes/Game.json: $.objects[3].components[0].fields._loopLevels: expected at least one level template"},
+      {"a null start level",
+       [](const fs::path& c) { PatchLevelManager(c, [](nlohmann::json& f) { f["_startLevels"][1] = nullptr; }); },
+       "fields._startLevels[1]: expected a level template, not null"},
+      {"a float out of range",
+       [](const fs::path& c) { PatchLevelManager(c, [](nlohmann::json& f) { f["_offsetCameraLookBySide"] = 1e39; }); },
+       "fields._offsetCameraLookBySide: expected a number from -3.4e38 to 3.4e38"},
+  };
+}
+}  // namespace
+
+TEST_F(RunnerTest, CheckContentRejectsAFolderTheGameCannotRun) {
+  const fs::path content = dir / "content";
+  for (const BrokenContent& broken : BrokenContents()) {
+    fs::remove_all(content);
+    fs::copy(TW_CONTENT, content, fs::copy_options::recursive);
+    broken.breakIt(content);
+    auto r = Tarnwick("check-content " + content.string());
+    EXPECT_EQ(r.status, 2) << broken.what << "\n" << r.out;
+    EXPECT_NE(r.out.find(broken.expected), std::string::npos) << broken.what << "\n" << r.out;
   }
 }
 

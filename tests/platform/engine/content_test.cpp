@@ -38,6 +38,12 @@ class Guard : public Behaviour {
     v("Path", Path);
     v("Sight", Sight);
   }
+  void CheckDesign(LoadContext& context) const override {
+    if (Speed <= 100) return;
+    context.Push("Speed");
+    context.Error("a speed a guard can run (at most 100)");
+    context.Pop();
+  }
   float Speed = 1;
   Mood Mood_ = Mood::Calm;
   Ref<Transform> Head;
@@ -223,6 +229,22 @@ TEST_F(ContentTest, ErrorsNameTheFileThePathAndWhatWasExpected) {
     EXPECT_NE(errors.lines[0].find(c.expected), std::string::npos) << errors.lines[0];
     EXPECT_EQ(errors.lines[0].rfind(fs::path(c.file).generic_string(), 0), 0u) << errors.lines[0];
   }
+}
+
+TEST_F(ContentTest, CheckAllRunsTheDesignChecksOfWhatAScenePutsOrOverrides) {
+  Write("scenes/Fast.json", R"({"objects": [
+    {"components": [{"type": "Guard", "fields": {"Speed": 500}}]},
+    {"prefab": "prefabs/Guard", "overrides": {"Guard": {"Speed": 300}}}]})");
+  ContentErrors all = Content::CheckAll();
+  EXPECT_EQ(all.lines, (std::vector<std::string>{
+                           "scenes/Fast.json: $.objects[0].components[0].fields.Speed: expected a speed a guard "
+                           "can run (at most 100)",
+                           "scenes/Fast.json: $.objects[1].overrides.Guard.Speed: expected a speed a guard can run "
+                           "(at most 100)"}));
+  ContentErrors errors;
+  const int scene = Content::BuildScene("Fast", errors);
+  EXPECT_GE(scene, 0) << "the game loads the scene; only the check reports it\n" << errors.Joined();
+  World::Get().UnloadScene(scene);
 }
 
 TEST_F(ContentTest, CheckAllReportsEveryProblemOfEveryFile) {
