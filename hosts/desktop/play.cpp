@@ -1,5 +1,6 @@
 #include "hosts/desktop/play.h"
 
+#include "hosts/content_check.h"
 #include "hosts/desktop/font_atlas.h"
 #include "hosts/desktop/gpu_cache.h"
 #include "hosts/desktop/openal_backend.h"
@@ -154,7 +155,10 @@ void Pace(Uint64 frameStart) {
 }  // namespace
 
 int Play(const PlayOptions& options) {
-  const auto problems = App::Start(options.setup);
+  // The whole folder first: the play scene loads behind the loading page, and
+  // a broken one would leave that page up for ever.
+  auto problems = App::CheckContent(options.setup.content);
+  if (problems.empty()) problems = App::Start(options.setup);
   for (const auto& problem : problems) std::cerr << problem << "\n";
   if (!problems.empty()) return 2;
   std::string error;

@@ -2,6 +2,7 @@
 
 #include "core/prefs/game_clock.h"
 #include "hosts/app.h"
+#include "hosts/content_check.h"
 #include "hosts/headless/autoplay.h"
 #include "hosts/headless/screen_points.h"
 #include "hosts/headless/script.h"
@@ -361,6 +362,13 @@ int Run(const RunOptions& options) {
     commands = ParseScript(text, errors);
     for (const auto& e : errors) std::cerr << options.script.generic_string() << ":" << e.line << ": " << e.message << "\n";
     if (!errors.empty()) return 2;
+  }
+
+  // The whole folder first: a broken file that the first frames do not
+  // reach would otherwise surface minutes later, or never.
+  if (const auto problems = App::CheckContent(options.content); !problems.empty()) {
+    for (const auto& p : problems) std::cerr << p << "\n";
+    return 2;
   }
 
   TraceTallies tallies(commands);

@@ -657,6 +657,18 @@ TEST_F(DesktopWindow, ASettingsAssetThatDoesNotLoadStopsThePlay) {
       << r.out;
 }
 
+TEST_F(DesktopWindow, ABrokenFileTheFirstSceneDoesNotUseStopsThePlayBeforeItsWindow) {
+  // The play scene builds behind the loading page; checked only then, a
+  // broken prefab of it left that page up for ever.
+  fs::copy(ContentDir(), dir / "content", fs::copy_options::recursive);
+  std::ofstream(dir / "content/prefabs/weapons/Arrow.json", std::ios::trunc) << R"({"root": )";
+  const ProgramRun r = Program(
+      "play --frames 1 --content " + (dir / "content").string() + " --data-dir " + (dir / "data").string(), false);
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("prefabs/weapons/Arrow.json: $: expected valid JSON"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("cannot open a window"), std::string::npos) << "the content is checked first\n" << r.out;
+}
+
 TEST(DesktopNoDisplay, WithoutADisplayPlayStopsWithTheReason) {
   const fs::path data = fs::temp_directory_path() / ("tw-desktop-nodisplay-" + std::to_string(::getpid()));
   const ProgramRun r = Program("play --frames 1 --content " + ContentDir() + " --data-dir " + data.string(), false);

@@ -449,6 +449,11 @@ void PatchLevelManager(const fs::path& content, const std::function<void(nlohman
 
 std::vector<BrokenContent> BrokenContents() {
   return {
+      {"a prefab cut short",
+       [](const fs::path& c) {
+         fs::resize_file(c / "prefabs/weapons/Arrow.json", fs::file_size(c / "prefabs/weapons/Arrow.json") / 2);
+       },
+       "prefabs/weapons/Arrow.json: $: expected valid JSON"},
       {"an empty folder", [](const fs::path& c) { fs::remove_all(c); fs::create_directories(c); },
        "scenes/build.json: $: expected a readable file"},
       {"no scenes", [](const fs::path& c) { fs::remove_all(c / "scenes"); },
@@ -487,15 +492,21 @@ std::vector<BrokenContent> BrokenContents() {
 }
 }  // namespace
 
-TEST_F(RunnerTest, CheckContentRejectsAFolderTheGameCannotRun) {
+// A run checks the whole folder as check-content does before its first
+// frame, and stops with the same lines.
+TEST_F(RunnerTest, CheckContentAndRunRejectAFolderTheGameCannotRun) {
   const fs::path content = dir / "content";
   for (const BrokenContent& broken : BrokenContents()) {
     fs::remove_all(content);
     fs::copy(TW_CONTENT, content, fs::copy_options::recursive);
     broken.breakIt(content);
-    auto r = Tarnwick("check-content " + content.string());
-    EXPECT_EQ(r.status, 2) << broken.what << "\n" << r.out;
-    EXPECT_NE(r.out.find(broken.expected), std::string::npos) << broken.what << "\n" << r.out;
+    for (const std::string& command :
+         {"check-content " + content.string(),
+          "run --headless --frames 2 --content " + content.string() + " --data-dir " + (dir / "data").string()}) {
+      auto r = Tarnwick(command);
+      EXPECT_EQ(r.status, 2) << broken.what << ": " << command << "\n" << r.out;
+      EXPECT_NE(r.out.find(broken.expected), std::string::npos) << broken.what << ": " << command << "\n" << r.out;
+    }
   }
 }
 
