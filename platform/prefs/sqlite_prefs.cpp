@@ -167,6 +167,20 @@ std::optional<Problem> LoadRows(sqlite3* db, std::vector<PrefEntry>& rows) {
   return query.Failure();
 }
 
+// A file without the prefs table is taken only when it holds nothing: a new
+// file, or one whose first write never finished. Anything else belongs to
+// another program and is set aside, not converted.
+std::optional<Problem> RequireEmpty(sqlite3* db) {
+  std::optional<std::string> entry, version;
+  if (auto problem = QueryText(db, "SELECT type || ' ' || name FROM sqlite_master LIMIT 1", entry))
+    return problem;
+  if (auto problem = QueryText(db, "PRAGMA user_version", version)) return problem;
+  if (entry) return Problem{true, "not a preference file: no prefs table, but " + *entry};
+  if (version != "0")
+    return Problem{true, "not a preference file: no prefs table, but user version " + *version};
+  return std::nullopt;
+}
+
 std::optional<Problem> ReadTable(sqlite3* db, Contents& contents) {
   contents = {};
   std::optional<std::string> schema;
@@ -181,7 +195,8 @@ std::optional<Problem> ReadTable(sqlite3* db, Contents& contents) {
 
 std::optional<Problem> ReadContents(sqlite3* db, Contents& contents) {
   if (auto problem = QuickCheck(db)) return problem;
-  return ReadTable(db, contents);
+  if (auto problem = ReadTable(db, contents)) return problem;
+  return contents.hasTable ? std::nullopt : RequireEmpty(db);
 }
 
 // Two connections switching one new file to WAL at the same moment would

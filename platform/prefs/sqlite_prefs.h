@@ -48,7 +48,8 @@ class SqlitePrefs : public MemoryPrefs {
   // when they are missing. Never throws and always returns a store:
   //  - A file that is not a preference database (not SQLite, failing
   //    PRAGMA quick_check, another table layout, a value that does not read
-  //    as its type), and journal files left without their database, are
+  //    as its type, another program's database: no prefs table but other
+  //    tables or a user version), and journal files left without their database, are
   //    renamed beside it to prefs.sqlite.corrupt-YYYYMMDD-HHMMSS (local time;
   //    "-2", "-3"... added when that name is taken, nothing is overwritten),
   //    together with their -journal/-wal/-shm so that nothing of them is

@@ -204,6 +204,11 @@ const std::vector<DamagedCase>& DamagedCases() {
          RawSql(PrefsFile(dir), "CREATE TABLE prefs(name TEXT, v INTEGER); INSERT INTO prefs VALUES('lives', 3);");
        },
        {""}},
+      // Another program's databases: not ours to add a table to.
+      {"ForeignDatabase",
+       [](const fs::path& dir) { RawSql(PrefsFile(dir), "CREATE TABLE scores(player TEXT, points INTEGER);"); },
+       {""}},
+      {"ForeignUserVersion", [](const fs::path& dir) { RawSql(PrefsFile(dir), "PRAGMA user_version = 42;"); }, {""}},
       {"ValueNotOfItsType",
        [](const fs::path& dir) {
          Save(dir, [](PrefsStore& store) { store.SetInt("lives", 3); });
@@ -565,6 +570,14 @@ const std::vector<ReadCase>& ReadCases() {
        [](const fs::path& root) {
          Save(root / "data", [](PrefsStore& store) { store.SetInt("saved", 9); });
          fs::resize_file(PrefsFile(root / "data"), Engine::PrefsFiles::kMaxFileBytes + 1);
+         return root / "data";
+       },
+       PrefsSnapshot::Status::Unreadable,
+       {}},
+      {"ForeignDatabase",
+       [](const fs::path& root) {
+         fs::create_directory(root / "data");
+         RawSql(PrefsFile(root / "data"), "CREATE TABLE scores(player TEXT, points INTEGER);");
          return root / "data";
        },
        PrefsSnapshot::Status::Unreadable,
