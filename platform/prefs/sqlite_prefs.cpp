@@ -111,7 +111,7 @@ bool PlainInUri(unsigned char c) {
          c == '.' || c == '_' || c == '~';
 }
 
-std::string FileUri(const fs::path& file, bool immutable) {
+std::string FileUri(const fs::path& file, std::string_view parameter = {}) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   // "file://" puts an empty authority before an absolute path, so a path
   // starting with "//" is not read as a host name.
@@ -125,7 +125,7 @@ std::string FileUri(const fs::path& file, bool immutable) {
       uri += kHex[c & 15];
     }
   }
-  if (immutable) uri += "?immutable=1";
+  if (!parameter.empty()) uri += "?" + std::string(parameter);
   return uri;
 }
 
@@ -253,7 +253,7 @@ struct Opened {
 
 Opened OpenForWriting(const fs::path& file) {
   Opened opened;
-  opened.problem = OpenHandle(FileUri(file, false), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, opened.db);
+  opened.problem = OpenHandle(FileUri(file), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, opened.db);
   if (!opened.problem && sqlite3_db_readonly(opened.db.get(), "main") == 1) {
     opened.problem = Problem{false, "the file is read-only"};
   }
@@ -264,11 +264,18 @@ Opened OpenForWriting(const fs::path& file) {
 }
 
 // With no journal beside it the file alone is the whole truth, and reading it
-// as immutable leaves no -wal or -shm behind.
+// as immutable leaves no -wal or -shm behind. Beside a -wal its index (-shm)
+// is only read, never rebuilt in place (SQLite builds a private one in memory
+// when it must), so a read takes no free space: a full disk leaves the -wal
+// and -shm of the write that failed.
 Opened OpenForReading(const fs::path& file) {
-  const bool alone = !PrefsFiles::HasCompanion(file, "-wal") && !PrefsFiles::HasCompanion(file, "-journal");
+  const bool wal = PrefsFiles::HasCompanion(file, "-wal");
+  const bool alone = !wal && !PrefsFiles::HasCompanion(file, "-journal");
+  const char* parameter = alone                                           ? "immutable=1"
+                          : wal && PrefsFiles::HasCompanion(file, "-shm") ? "readonly_shm=1"
+                                                                          : "";
   Opened opened;
-  opened.problem = OpenHandle(FileUri(file, alone), SQLITE_OPEN_READONLY, opened.db);
+  opened.problem = OpenHandle(FileUri(file, parameter), SQLITE_OPEN_READONLY, opened.db);
   if (!opened.problem) opened.problem = ReadContents(opened.db.get(), opened.contents);
   opened.Close();
   return opened;

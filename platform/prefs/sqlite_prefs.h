@@ -64,9 +64,10 @@ class SqlitePrefs : public MemoryPrefs {
 
   // Reads dataDir/prefs.sqlite for tools such as `tarnwick prefs dump`.
   // Creates no folder and no database, moves and rewrites nothing, logs
-  // nothing: a missing or damaged file is reported in the snapshot. (The one
-  // file it may add is the -shm index SQLite needs to read a -wal left by a
-  // running or killed game, when that index is gone.) A dump is:
+  // nothing: a missing or damaged file is reported in the snapshot. It needs
+  // no free space, so it works on a full disk. (The one file it may add is
+  // the -shm index SQLite needs to read a -wal left by a running or killed
+  // game, when that index is gone.) A dump is:
   //   PrefsSnapshot snapshot = SqlitePrefs::Read(dir);
   //   if (snapshot.status != PrefsSnapshot::Status::Ok) -> print snapshot.problem, fail
   //   else DumpPrefs(*snapshot.values, std::cout);

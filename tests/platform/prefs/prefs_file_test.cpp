@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -582,6 +583,20 @@ const std::vector<ReadCase>& ReadCases() {
        },
        PrefsSnapshot::Status::Unreadable,
        {}},
+      {"LeftByAKilledGame",
+       [](const fs::path& root) {
+         // A game killed while it ran leaves its last writes in the -wal only.
+         auto store = SqlitePrefs::Open(root / "game");
+         store->SetInt("level", 5);
+         fs::create_directory(root / "data");
+         for (const char* suffix : {"", "-wal", "-shm"})
+           fs::copy_file(PrefsFile(root / "game").string() + suffix, PrefsFile(root / "data").string() + suffix);
+         store.reset();
+         fs::remove_all(root / "game");
+         return root / "data";
+       },
+       PrefsSnapshot::Status::Ok,
+       {{"level", PrefType::Int, "5"}}},
       {"SavedProgress",
        [](const fs::path& root) {
          Save(root / "data", [](PrefsStore& store) {
@@ -598,6 +613,27 @@ const std::vector<ReadCase>& ReadCases() {
 
 class ReadForTools : public ::testing::TestWithParam<size_t> {};
 
+// As on a full disk: no file may grow while it lives (the process is told by
+// an error, not by SIGXFSZ).
+class NoRoomOnTheDisk {
+ public:
+  NoRoomOnTheDisk() {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    oldSignal_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved_;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~NoRoomOnTheDisk() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t oldSignal_ = SIG_DFL;
+};
+
 TEST_P(ReadForTools, ReportsWhatIsThereAndChangesNothing) {
   const ReadCase& c = ReadCases()[GetParam()];
   TempDir root;
@@ -605,7 +641,10 @@ TEST_P(ReadForTools, ReportsWhatIsThereAndChangesNothing) {
   const PrefsTest::Tree before = PrefsTest::Picture(root.Path());
 
   PrefsTest::LogCapture log;
-  const PrefsSnapshot snapshot = SqlitePrefs::Read(dataDir);
+  const PrefsSnapshot snapshot = [&] {
+    NoRoomOnTheDisk full;  // reading needs no free space
+    return SqlitePrefs::Read(dataDir);
+  }();
 
   EXPECT_EQ(PrefsTest::Picture(root.Path()), before);
   EXPECT_TRUE(log.Lines().empty());
