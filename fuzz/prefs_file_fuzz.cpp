@@ -13,11 +13,12 @@
 //   truncated.sqlite the first 700 bytes of valid.sqlite
 //   foreign.sqlite   PRAGMA page_size=512; CREATE TABLE prefs(name TEXT, v INTEGER);
 //                    INSERT INTO prefs VALUES('lives', 3);
+//   other_program.sqlite  PRAGMA page_size=512; CREATE TABLE scores(player TEXT, points INTEGER);
+//                    INSERT INTO scores VALUES('wren', 12);
+#include "fuzz/fuzz_scratch.h"
 #include "platform/engine/log.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/sqlite_prefs.h"
-
-#include <stdlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,34 +26,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <system_error>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string name = (fs::temp_directory_path() / "tarnwick-prefs-fuzz-XXXXXX").string();
-    if (!mkdtemp(name.data())) std::abort();
-    path_ = name;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  // The data folder, emptied for the next input.
-  fs::path Fresh() const {
-    std::error_code ec;
-    fs::remove_all(path_ / "data", ec);
-    fs::create_directories(path_ / "data");
-    return path_ / "data";
-  }
-
- private:
-  fs::path path_;
-};
 
 void Require(bool holds) {
   if (!holds) std::abort();
@@ -82,9 +59,9 @@ void PlayWith(Engine::PrefsStore& store) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const ScratchFolder scratch;
+  static const Fuzz::Scratch scratch("tarnwick-prefs-fuzz");
   Engine::Log::SetStderr(false);
-  const fs::path dataDir = scratch.Fresh();
+  const fs::path dataDir = scratch.Fresh("data");
   {
     std::ofstream file(dataDir / Engine::kPrefsFileName, std::ios::binary);
     file.write(reinterpret_cast<const char*>(data), std::streamsize(size));
