@@ -1,6 +1,7 @@
 // Hands arbitrary bytes to the content loader as a prefab, an asset and a
 // scene. Whatever the bytes, loading must end in a loaded object or in error
 // lines that name the file, never in a crash or a hang.
+#include "fuzz/fuzz_scratch.h"
 #include "platform/engine/content.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -14,9 +15,12 @@
 namespace {
 namespace fs = std::filesystem;
 
+// One folder per process, removed at its end, so replaying the corpus in
+// every test run leaves nothing behind.
 const fs::path& Root() {
+  static const Fuzz::Scratch scratch("tarnwick-content-fuzz");
   static const fs::path root = [] {
-    fs::path r = fs::temp_directory_path() / ("tarnwick-content-fuzz-" + std::to_string(::getpid()));
+    const fs::path& r = scratch.path();
     fs::create_directories(r / "prefabs");
     fs::create_directories(r / "scenes");
     fs::create_directories(r / "Resources/Core");

@@ -193,10 +193,19 @@ std::optional<Problem> ReadTable(sqlite3* db, Contents& contents) {
   return LoadRows(db, contents.rows);
 }
 
+// The reads share one transaction: another process creating the table of a
+// new file at this moment is then seen wholly or not at all, never as a
+// layout version without its table (which would look like a foreign file).
 std::optional<Problem> ReadContents(sqlite3* db, Contents& contents) {
-  if (auto problem = QuickCheck(db)) return problem;
-  if (auto problem = ReadTable(db, contents)) return problem;
-  return contents.hasTable ? std::nullopt : RequireEmpty(db);
+  if (auto problem = Exec(db, "BEGIN")) return problem;
+  std::optional<Problem> problem = QuickCheck(db);
+  if (!problem) problem = ReadTable(db, contents);
+  if (!problem && !contents.hasTable) problem = RequireEmpty(db);
+  if (problem) {
+    Exec(db, "ROLLBACK");
+    return problem;
+  }
+  return Exec(db, "COMMIT");
 }
 
 // Two connections switching one new file to WAL at the same moment would
