@@ -1,0 +1,95 @@
+// Every image shown on the shipped pages draws an icon or a colour chosen for
+// it: an image with neither is a blank white square on the phone.
+#include "game/player/main_character.h"
+#include "platform/engine/world.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
+#include "platform/ui/graphic.h"
+#include "tests/game/ui/pages_fixture.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace GameTests {
+namespace {
+
+using Tarnwick::GameState;
+
+// Images that are plain white on purpose: a bar that is its own shape.
+const std::vector<std::string> kMeantPlain = {"Canvas/Gameplay/Progress/Fill"};
+
+// A colour this close to white reads as a blank square on the light pages.
+bool IsWhite(Engine::Color c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
+
+// What is wrong with how a shown image draws; empty when it draws as meant.
+std::string Fault(const Engine::UI::Image& image) {
+  const Engine::Sprite* sprite = image.sprite();
+  if (!sprite) return IsWhite(image.color()) ? "a white square without a sprite" : "";
+  const Engine::Texture* texture = sprite->texture.get();
+  if (!texture || texture->width() == 0) return "sprite " + sprite->path() + " has no texture";
+  const Engine::Rect& r = sprite->rect;
+  if (r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 || r.xMax() > float(texture->width()) ||
+      r.yMax() > float(texture->height()))
+    return "sprite " + sprite->path() + " lies outside its texture";
+  return "";
+}
+
+class PageImagesTest : public PagesTest {
+ protected:
+  // Each shown image that draws wrong, as "path: fault".
+  std::vector<std::string> Faults() const {
+    std::vector<std::string> faults;
+    for (const Engine::UI::Image* image : Engine::World::Get().FindObjectsOfType<Engine::UI::Image>()) {
+      const std::string path = image->transform()->Path();
+      if (!image->enabled() || image->color().a <= 0.0f) continue;
+      if (std::find(kMeantPlain.begin(), kMeantPlain.end(), path) != kMeantPlain.end()) continue;
+      if (const std::string fault = Fault(*image); !fault.empty()) faults.push_back(path + ": " + fault);
+    }
+    return faults;
+  }
+  void ExpectDrawn(const char* page) {
+    SCOPED_TRACE(page);
+    for (const std::string& fault : Faults()) ADD_FAILURE() << fault;
+  }
+};
+
+TEST_F(PageImagesTest, EveryShownImageOfTheStartGameplayWinAndLosePagesDrawsAnIconOrItsOwnColour) {
+  StartProcess();
+  ExpectDrawn("start page");
+  TapToStart();
+  Frames(30);
+  ExpectDrawn("gameplay");
+  Game().MainCharacter()->CollectXp(40);
+  Game().ChangeGameState(GameState::Win);
+  Frames(30);
+  ExpectDrawn("win page");
+  PlayLevel(0);
+  TapToStart();
+  Game().ChangeGameState(GameState::Lose);
+  Frames(30);
+  ExpectDrawn("lose page");
+}
+
+// The check itself: a white image without a sprite is caught, a coloured one
+// or one with a drawn sprite is not, and a sprite without pixels is caught.
+TEST_F(PageImagesTest, TheCheckTellsABlankSquareFromAnIconOrAPanel) {
+  StartProcess();
+  Engine::GameObject* object = Shown("Canvas/TapToStart/Settings/Open");
+  ASSERT_NE(object, nullptr);
+  auto* image = object->GetComponent<Engine::UI::Image>();
+  EXPECT_EQ(Fault(*image), "");
+  Engine::Sprite* drawn = image->sprite();
+  image->SetSprite(nullptr);
+  EXPECT_EQ(Fault(*image), "a white square without a sprite");
+  image->SetColor({0.2f, 0.6f, 1.0f, 1.0f});
+  EXPECT_EQ(Fault(*image), "");
+  Engine::Sprite blank;
+  image->SetSprite(&blank);
+  EXPECT_NE(Fault(*image).find("has no texture"), std::string::npos);
+  image->SetSprite(drawn);
+  EXPECT_EQ(Fault(*image), "");
+}
+
+}  // namespace
+}  // namespace GameTests
