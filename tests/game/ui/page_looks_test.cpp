@@ -1,14 +1,18 @@
-// Every image shown on the shipped pages draws an icon or a colour chosen for
-// it: an image with neither is a blank white square on the phone.
+// How the shipped pages look on the default 540 × 960 window: every image
+// shown draws an icon or a colour chosen for it (an image with neither is a
+// blank white square on the phone), and every text is big enough to read.
 #include "game/player/main_character.h"
 #include "platform/engine/world.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/draw_list.h"
 #include "platform/ui/graphic.h"
 #include "tests/game/ui/pages_fixture.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace GameTests {
@@ -35,7 +39,10 @@ std::string Fault(const Engine::UI::Image& image) {
   return "";
 }
 
-class PageImagesTest : public PagesTest {
+// Text smaller than this is a smudge on a phone held at arm's length.
+constexpr float kMinTextPixels = 18;
+
+class PageLooksTest : public PagesTest {
  protected:
   // Each shown image that draws wrong, as "path: fault".
   std::vector<std::string> Faults() const {
@@ -48,13 +55,30 @@ class PageImagesTest : public PagesTest {
     }
     return faults;
   }
+  // Each shown text with its font's height in screen pixels, as the desktop
+  // renderer scales it: the font size times the element's pixels per unit.
+  std::vector<std::pair<std::string, float>> TextPixels() const {
+    Engine::UI::Canvas::LayoutAll();
+    std::vector<std::pair<std::string, float>> sizes;
+    for (const Engine::UI::DrawItem& item : Engine::UI::BuildDrawList()) {
+      const auto* text = dynamic_cast<const Engine::UI::Text*>(item.graphic);
+      const float height = item.element->rect().height;
+      if (!text || text->text().empty() || item.color.a <= 0.0f || height <= 0) continue;
+      const float pixelsPerUnit = (item.corners[1] - item.corners[0]).magnitude() / height;
+      if (pixelsPerUnit <= 0) continue;  // scaled to nothing: a label waiting to pop up
+      sizes.emplace_back(item.element->transform()->Path(), float(text->fontSize()) * pixelsPerUnit);
+    }
+    return sizes;
+  }
   void ExpectDrawn(const char* page) {
     SCOPED_TRACE(page);
     for (const std::string& fault : Faults()) ADD_FAILURE() << fault;
+    for (const auto& [path, pixels] : TextPixels())
+      EXPECT_GE(pixels, kMinTextPixels) << path << " is " << pixels << " px high";
   }
 };
 
-TEST_F(PageImagesTest, EveryShownImageOfTheStartGameplayWinAndLosePagesDrawsAnIconOrItsOwnColour) {
+TEST_F(PageLooksTest, OnTheStartGameplayWinAndLosePagesImagesDrawAnIconOrTheirOwnColourAndTextsAreReadable) {
   StartProcess();
   ExpectDrawn("start page");
   TapToStart();
@@ -73,7 +97,7 @@ TEST_F(PageImagesTest, EveryShownImageOfTheStartGameplayWinAndLosePagesDrawsAnIc
 
 // The check itself: a white image without a sprite is caught, a coloured one
 // or one with a drawn sprite is not, and a sprite without pixels is caught.
-TEST_F(PageImagesTest, TheCheckTellsABlankSquareFromAnIconOrAPanel) {
+TEST_F(PageLooksTest, TheCheckTellsABlankSquareFromAnIconOrAPanel) {
   StartProcess();
   Engine::GameObject* object = Shown("Canvas/TapToStart/Settings/Open");
   ASSERT_NE(object, nullptr);
