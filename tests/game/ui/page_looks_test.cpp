@@ -1,6 +1,7 @@
 // How the shipped pages look on the default 540 × 960 window: every image
 // shown draws an icon or a colour chosen for it (an image with neither is a
 // blank white square on the phone), and every text is big enough to read.
+#include "core/prefs/prefs_container.h"
 #include "game/player/main_character.h"
 #include "platform/engine/world.h"
 #include "platform/render/sprite.h"
@@ -78,12 +79,17 @@ class PageLooksTest : public PagesTest {
   }
 };
 
-TEST_F(PageLooksTest, OnTheStartGameplayWinAndLosePagesImagesDrawAnIconOrTheirOwnColourAndTextsAreReadable) {
+TEST_F(PageLooksTest, OnTheShippedPagesEveryImageDrawsAnIconOrItsOwnColourAndEveryTextIsReadable) {
   StartProcess();
   ExpectDrawn("start page");
-  TapToStart();
-  Frames(30);
-  ExpectDrawn("gameplay");
+  // The super-shot button with its teaching hand, then as every later level shows it.
+  for (int level : {2, 3}) {
+    PlayLevel(level);
+    TapToStart();
+    Frames(30);
+    ASSERT_NE(Shown("Canvas/SuperShoot"), nullptr);
+    ExpectDrawn(level == 2 ? "gameplay, super shot taught" : "gameplay");
+  }
   Game().MainCharacter()->CollectXp(40);
   Game().ChangeGameState(GameState::Win);
   Frames(30);
@@ -93,6 +99,15 @@ TEST_F(PageLooksTest, OnTheStartGameplayWinAndLosePagesImagesDrawAnIconOrTheirOw
   Game().ChangeGameState(GameState::Lose);
   Frames(30);
   ExpectDrawn("lose page");
+  // From a later level on the due daily reward opens by itself when the game starts.
+  Core::PrefsContainer::SetLevel(5);
+  EndProcess();
+  StartProcess();
+  ASSERT_NE(Shown("Canvas/DailyReward"), nullptr);
+  ExpectDrawn("daily reward page");
+  Click("Canvas/DailyReward/Claim");
+  Frames(30);
+  ExpectDrawn("start page with the daily reward");
 }
 
 // The check itself: a white image without a sprite is caught, a coloured one
