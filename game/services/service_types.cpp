@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 #include "game/services/advertising_manager.h"
+#include "game/services/network_connection.h"
 #include "game/services/rate_us.h"
 #include "game/services/reward_button.h"
 #include "game/services/rewarded_block.h"
@@ -14,6 +15,8 @@ void RegisterServiceTypes() {
   Register<RewardedBlock>();
   Register<RewardButton>();
   Register<RateUs>();
+  Register<NetworkConnection>();
+  Register<NetworkConnectionSettings>();
 }
 
 }  // namespace Tarnwick
