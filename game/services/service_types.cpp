@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 #include "game/services/advertising_manager.h"
+#include "game/services/analytics_manager.h"
 #include "game/services/network_connection.h"
 #include "game/services/rate_us.h"
 #include "game/services/reward_button.h"
@@ -15,6 +16,8 @@ void RegisterServiceTypes() {
   Register<RewardedBlock>();
   Register<RewardButton>();
   Register<RateUs>();
+  Register<AnalyticsManager>();
+  Register<AnalyticsInitializer>();
   Register<NetworkConnection>();
   Register<NetworkConnectionSettings>();
 }
