@@ -5,6 +5,7 @@
 #include "core/settings/initializer.h"
 #include "core/settings/settings.h"
 #include "game/game_types.h"
+#include "game/services/analytics_manager.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/content.h"
@@ -66,8 +67,8 @@ std::vector<std::string> Start(const Setup& setup) {
   if (auto* publisher = Engine::Content::Load<Engine::PublisherSettings>("Resources/Engine/PublisherSettings", errors))
     for (const auto& line : Engine::Publisher::Initialize(*publisher)) Engine::Log::Error(line);
   for (const auto& line : errors.lines) problems.push_back(line);
+  // AnalyticsInitializer opens the analytics SDK during start-up.
   Engine::Analytics::SetDataDir(dataDir);
-  Engine::Analytics::Initialize();
   return problems;
 }
 
@@ -82,6 +83,7 @@ void Stop() {
   Engine::Input::Reset();
   Engine::UI::EventSystem::current().Reset();
   Core::Initializer::SetIsInitialized(false);
+  Tarnwick::AnalyticsManager::SetGameStartCalled(false);
   Core::Settings::Clear();
   Engine::Content::ClearCache();
   Core::GameClock::Reset();

@@ -3,7 +3,7 @@
 #include "core/prefs/prefs_container.h"
 #include "game/economy/gift_controller.h"
 #include "game/flow/game_manager.h"
-#include "game/services/analytics_events.h"
+#include "game/services/analytics_manager.h"
 #include "game/ui/ui_tweens.h"
 #include "platform/engine/log.h"
 
@@ -69,7 +69,7 @@ void ClaimGiftPage::Activate(const GiftData& giftData) {
           if (self) self->OnClaim.Invoke();
         });
   }
-  Analytics::AnalyticsSendAdOfferId(giftData.AdRewardType);
+  AnalyticsManager::AnalyticsSendAdOfferId(giftData.AdRewardType);
   if (_parentClaimButton) _parentClaimButton->SetActive(false);
   if (_xpBox) _xpBox->gameObject()->SetActive(false);
   _skinWeaponSelector.DisableAll();

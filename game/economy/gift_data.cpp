@@ -73,7 +73,7 @@ bool BowWithEffectData::IsOpened() const { return IsOpened(Engine::EnumName(Kill
 void BowWithEffectData::SetOpen(ChangeCondition changeCondition) const {
   GiftData::SetOpen(changeCondition);
   SetOpen(Engine::EnumName(KillEffect), kBowPostfix);
-  Analytics::AnalyticsSendBowUnlock(NameInUI, Core::PrefsContainer::Level(), changeCondition);
+  AnalyticsManager::AnalyticsSendBowUnlock(NameInUI, Core::PrefsContainer::Level(), changeCondition);
 }
 
 void BowWithEffectData::Equip() const {
@@ -86,7 +86,7 @@ bool HandGiftData::IsOpened() const { return IsOpened(Engine::EnumName(HandType)
 void HandGiftData::SetOpen(ChangeCondition changeCondition) const {
   GiftData::SetOpen(changeCondition);
   SetOpen(Engine::EnumName(HandType), kHandPostfix);
-  Analytics::AnalyticsSendHandUnlock(NameInUI, Core::PrefsContainer::Level(), changeCondition);
+  AnalyticsManager::AnalyticsSendHandUnlock(NameInUI, Core::PrefsContainer::Level(), changeCondition);
 }
 
 void HandGiftData::Equip() const {

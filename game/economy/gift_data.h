@@ -4,7 +4,7 @@
 // state in the preference store, read afresh on every question.
 #include "core/pools/pool_enums.h"
 #include "game/services/ad_reward_type.h"
-#include "game/services/analytics_events.h"
+#include "game/services/analytics_manager.h"
 #include "game/weapons/kill_effect.h"
 #include "platform/engine/enum.h"
 #include "platform/engine/object.h"

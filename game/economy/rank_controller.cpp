@@ -1,7 +1,7 @@
 #include "game/economy/rank_controller.h"
 
 #include "core/prefs/prefs_container.h"
-#include "game/services/analytics_events.h"
+#include "game/services/analytics_manager.h"
 
 #include <cstdint>
 #include <limits>
@@ -52,7 +52,7 @@ void RankController::AddXP(int value) {
   Core::PrefsContainer::SetXP(SaturatedSum(Core::PrefsContainer::XP(), value));
   const int after = GetCurrentRankDataIndex();
   if (after > before)
-    Analytics::AnalyticsSendRankUpdate(after, Core::PrefsContainer::Level(), ChangeCondition::milestone);
+    AnalyticsManager::AnalyticsSendRankUpdate(after, Core::PrefsContainer::Level(), ChangeCondition::milestone);
 }
 
 }  // namespace Tarnwick

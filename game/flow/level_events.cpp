@@ -4,7 +4,7 @@
 #include "game/economy/gift_controller.h"
 #include "game/flow/game_manager.h"
 #include "game/levels/level_manager.h"
-#include "game/services/analytics_events.h"
+#include "game/services/analytics_manager.h"
 
 #include <string>
 
@@ -20,13 +20,13 @@ void SendLevelEvent(LevelEvent event) {
   const LevelType type = game->LevelManager()->CurrentLevel().LevelType();
   switch (event) {
     case LevelEvent::Start:
-      Analytics::AnalyticsSendLevelStart(level, bowName, handsName, type);
+      AnalyticsManager::AnalyticsSendLevelStart(level, bowName, handsName, type);
       break;
     case LevelEvent::Fail:
-      Analytics::AnalyticsSendLevelFail(level, bowName, handsName, type);
+      AnalyticsManager::AnalyticsSendLevelFail(level, bowName, handsName, type);
       break;
     case LevelEvent::Complete:
-      Analytics::AnalyticsSendLevelComplete(level, bowName, handsName, type);
+      AnalyticsManager::AnalyticsSendLevelComplete(level, bowName, handsName, type);
       break;
   }
 }

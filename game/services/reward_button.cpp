@@ -1,7 +1,7 @@
 #include "game/services/reward_button.h"
 
 #include "game/services/advertising_manager.h"
-#include "game/services/analytics_events.h"
+#include "game/services/analytics_manager.h"
 
 namespace Tarnwick {
 
@@ -21,7 +21,7 @@ void RewardButton::OnEnable() {
       if (self) self->RewardedLoaded();
     });
   }
-  Analytics::AnalyticsSendAdOfferId(_adRewardType);
+  AnalyticsManager::AnalyticsSendAdOfferId(_adRewardType);
 }
 
 void RewardButton::OnDisable() {

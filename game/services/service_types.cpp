@@ -1,5 +1,7 @@
 #include "game/game_types.h"
 #include "game/services/advertising_manager.h"
+#include "game/services/analytics_manager.h"
+#include "game/services/network_connection.h"
 #include "game/services/rate_us.h"
 #include "game/services/reward_button.h"
 #include "game/services/rewarded_block.h"
@@ -14,6 +16,10 @@ void RegisterServiceTypes() {
   Register<RewardedBlock>();
   Register<RewardButton>();
   Register<RateUs>();
+  Register<AnalyticsManager>();
+  Register<AnalyticsInitializer>();
+  Register<NetworkConnection>();
+  Register<NetworkConnectionSettings>();
 }
 
 }  // namespace Tarnwick

@@ -9,7 +9,7 @@
 #include "game/levels/level_manager.h"
 #include "game/player/main_character.h"
 #include "game/services/advertising_manager.h"
-#include "game/services/analytics_events.h"
+#include "game/services/analytics_manager.h"
 #include "game/tutorial/tutorial_controller.h"
 #include "game/ui/ui_tweens.h"
 #include "platform/engine/log.h"
@@ -161,7 +161,7 @@ void WinPage::ShowOffer(bool isOffered) {
   }
   // The block keeps this choice over the reset it makes when it is enabled.
   if (isOffered) {
-    Analytics::AnalyticsSendAdOfferId(AdRewardType::multiply);
+    AnalyticsManager::AnalyticsSendAdOfferId(AdRewardType::multiply);
     _rewardedBlock->Show(false);
   } else {
     _rewardedBlock->DisableAll();

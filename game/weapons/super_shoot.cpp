@@ -4,7 +4,7 @@
 #include "game/flow/game_manager.h"
 #include "game/player/main_character.h"
 #include "game/services/advertising_manager.h"
-#include "game/services/analytics_events.h"
+#include "game/services/analytics_manager.h"
 #include "platform/engine/log.h"
 #include "platform/tween/tween.h"
 
@@ -86,7 +86,7 @@ void SuperShoot::UpdateVisual() {
   if (_counter) _counter->SetText(stock > 0 ? std::to_string(stock) : "");
   const bool offered = stock <= 0 && IsRewardedLoaded();
   if (_rewardIcon) _rewardIcon->gameObject()->SetActive(offered);
-  if (offered) Analytics::AnalyticsSendAdOfferId(AdRewardType::super_shot);
+  if (offered) AnalyticsManager::AnalyticsSendAdOfferId(AdRewardType::super_shot);
 }
 
 bool SuperShoot::IsRewardIconShown() const { return _rewardIcon && _rewardIcon->gameObject()->activeSelf(); }

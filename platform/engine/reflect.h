@@ -501,11 +501,15 @@ const TypeInfo& ReflectedType(const char* name) {
 // or Engine::Object for a root. It goes first in the class body and ends in
 // `private:`, the access a class body starts in, so the members after it keep
 // the access they would have without it: a class names its `public:` part.
-#define TW_REFLECT(T, Base)                                                                            \
- public:                                                                                               \
-  static const ::Engine::TypeInfo& StaticType() { return ::Engine::Detail::ReflectedType<T, Base>(#T); } \
-  const ::Engine::TypeInfo& type() const override { return StaticType(); }                            \
-                                                                                                       \
+#define TW_REFLECT(T, Base) TW_REFLECT_NAMED(T, #T, Base)
+
+// The same for a class whose name alone would clash with another reflected
+// type's in content ("Cheat.Button" beside the toolkit's "Button").
+#define TW_REFLECT_NAMED(T, Name, Base)                                                                  \
+ public:                                                                                                 \
+  static const ::Engine::TypeInfo& StaticType() { return ::Engine::Detail::ReflectedType<T, Base>(Name); } \
+  const ::Engine::TypeInfo& type() const override { return StaticType(); }                              \
+                                                                                                         \
  private:
 
 // The same for a class whose header only declares the classes of its

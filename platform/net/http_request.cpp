@@ -35,16 +35,21 @@ std::string CheckUrl(const std::string& url) {
 
 }  // namespace
 
-std::unique_ptr<HttpRequest> HttpRequest::Get(std::string url, double timeoutSeconds) {
+std::unique_ptr<HttpRequest> HttpRequest::Get(std::string url, double timeoutSeconds,
+                                              double connectTimeoutSeconds) {
   InitCurlOnce();
-  std::unique_ptr<HttpRequest> request(new HttpRequest(std::move(url), timeoutSeconds));
+  std::unique_ptr<HttpRequest> request(new HttpRequest(std::move(url), timeoutSeconds, connectTimeoutSeconds));
   std::string problem = CheckUrl(request->url_);
+  char seconds[32];
   // Written so that NaN fails too.
   if (problem.empty() && !(timeoutSeconds > 0.0 && timeoutSeconds <= kMaxTimeoutSeconds)) {
-    char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%g", timeoutSeconds);
     problem = "a timeout above zero and at most " + std::to_string(int(kMaxTimeoutSeconds)) + " seconds, not " +
               seconds;
+  }
+  if (problem.empty() && !(connectTimeoutSeconds >= 0.0 && connectTimeoutSeconds <= kMaxTimeoutSeconds)) {
+    std::snprintf(seconds, sizeof seconds, "%g", connectTimeoutSeconds);
+    problem = "a connect timeout of zero to " + std::to_string(int(kMaxTimeoutSeconds)) + " seconds, not " + seconds;
   }
   if (!problem.empty()) {
     request->Finish(std::move(problem));
@@ -55,8 +60,8 @@ std::unique_ptr<HttpRequest> HttpRequest::Get(std::string url, double timeoutSec
   return request;
 }
 
-HttpRequest::HttpRequest(std::string url, double timeoutSeconds)
-    : url_(std::move(url)), timeoutSeconds_(timeoutSeconds) {}
+HttpRequest::HttpRequest(std::string url, double timeoutSeconds, double connectTimeoutSeconds)
+    : url_(std::move(url)), timeoutSeconds_(timeoutSeconds), connectTimeoutSeconds_(connectTimeoutSeconds) {}
 
 HttpRequest::~HttpRequest() {
   if (worker_.joinable()) {
@@ -122,6 +127,8 @@ void HttpRequest::Configure(void* handle, char* detail) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(std::ceil(timeoutSeconds_ * 1000.0)));
+  if (connectTimeoutSeconds_ > 0.0)
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(std::ceil(connectTimeoutSeconds_ * 1000.0)));
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // signals are process-wide; this runs off the main thread
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, detail);
   // A declared length above the cap is refused before the body comes; an

@@ -22,8 +22,12 @@ class HttpRequest {
   // Starts the GET. A URL that is not an http or https URL, or a timeout
   // that is not above zero and at most kMaxTimeoutSeconds, fails at once:
   // the request is done and error() says why. Redirects are followed (to
-  // http and https only).
-  static std::unique_ptr<HttpRequest> Get(std::string url, double timeoutSeconds);
+  // http and https only). A connect timeout above zero (and at most
+  // kMaxTimeoutSeconds) bounds the connection alone, so a server that does
+  // not pick up fails sooner than one that answers slowly; zero leaves that
+  // to the whole transfer's timeout.
+  static std::unique_ptr<HttpRequest> Get(std::string url, double timeoutSeconds,
+                                          double connectTimeoutSeconds = 0);
   // Cancels a transfer still running and waits for its thread to end.
   ~HttpRequest();
   HttpRequest(const HttpRequest&) = delete;
@@ -39,7 +43,7 @@ class HttpRequest {
   const std::string& body() const;
 
  private:
-  HttpRequest(std::string url, double timeoutSeconds);
+  HttpRequest(std::string url, double timeoutSeconds, double connectTimeoutSeconds);
   void Finish(std::string error);  // the results are settled
   void Run();
   std::string Transfer();  // returns the error, empty on a response
@@ -48,6 +52,7 @@ class HttpRequest {
 
   std::string url_;
   double timeoutSeconds_;
+  double connectTimeoutSeconds_;
   void* multi_ = nullptr;  // the CURLM handle; kept opaque so the header needs no curl
   std::atomic<bool> done_{false};
   std::atomic<bool> cancel_{false};

@@ -16,6 +16,7 @@ constexpr const char* kFileName = "analytics.jsonl";
 struct AnalyticsState {
   std::filesystem::path dataDir;
   std::ofstream file;
+  bool writeFailed = false;  // reported once per session, so a full disk does not flood the log
 };
 
 AnalyticsState& S() {
@@ -35,8 +36,16 @@ void Record(const std::string& name, nlohmann::json params) {
   }
   const nlohmann::json line = {{"name", name}, {"params", params}};
   // Flushed per line, so a crash loses nothing already recorded.
+  // A line that cannot be written is lost, never the game: the stream is
+  // cleared so that the next line is tried afresh.
   s.file << line.dump() << '\n' << std::flush;
-  if (!s.file) Log::Error("Analytics: cannot write " + (s.dataDir / kFileName).generic_string());
+  if (!s.file) {
+    if (!s.writeFailed)
+      Log::Error("Analytics: cannot write " + (s.dataDir / kFileName).generic_string() +
+                 "; events that cannot be written are dropped");
+    s.writeFailed = true;
+    s.file.clear();
+  }
   Trace::Emit("analytics", line);
 }
 
@@ -67,6 +76,7 @@ bool Initialize() {
   std::error_code ec;
   std::filesystem::create_directories(s.dataDir, ec);
   s.file.clear();
+  s.writeFailed = false;
   s.file.open(s.dataDir / kFileName, std::ios::app | std::ios::binary);
   if (!s.file) {
     Log::Error("Analytics: cannot open " + (s.dataDir / kFileName).generic_string() +

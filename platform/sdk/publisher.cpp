@@ -248,16 +248,35 @@ void Advance(double seconds) {
   }
 }
 
-void LevelStart(int level) { TraceGameEvent("level_start", {{"level", level}}); }
-void LevelFinished(int level, LevelResult result) {
-  TraceGameEvent("level_finished", {{"level", level}, {"result", EnumName(result)}});
+void LevelStart(const LevelInfo& level, bool measureFps) {
+  TraceGameEvent("level_start", {{"level", level.levelId},
+                                 {"fps", measureFps},
+                                 {"bow", level.bow},
+                                 {"hands", level.hands},
+                                 {"type", level.gameType}});
+}
+void LevelFinished(const LevelInfo& level, const std::string& result, const std::string& reason,
+                   const std::string& enemy) {
+  TraceGameEvent("level_finished", {{"level", level.levelId},
+                                    {"result", result},
+                                    {"reason", reason},
+                                    {"enemy", enemy},
+                                    {"bow", level.bow},
+                                    {"hands", level.hands},
+                                    {"type", level.gameType}});
 }
 void AdOffer(AdKind kind, const std::string& placement) {
   TraceGameEvent("ad_offer", {{"kind", AdKindName(kind)}, {"placement", placement}});
 }
-void BowUnlock(const std::string& bow) { TraceGameEvent("bow_unlock", {{"bow", bow}}); }
-void HandsUnlock(const std::string& hands) { TraceGameEvent("hands_unlock", {{"hands", hands}}); }
-void RankUnlock(int rank) { TraceGameEvent("rank_unlock", {{"rank", rank}}); }
+void BowUnlock(const std::string& bow, int level, const std::string& changeCondition) {
+  TraceGameEvent("bow_unlock", {{"bow", bow}, {"level", level}, {"condition", changeCondition}});
+}
+void HandsUnlock(const std::string& hands, int level, const std::string& changeCondition) {
+  TraceGameEvent("hands_unlock", {{"hands", hands}, {"level", level}, {"condition", changeCondition}});
+}
+void RankUnlock(int rank, int level, const std::string& changeCondition) {
+  TraceGameEvent("rank_unlock", {{"rank", rank}, {"level", level}, {"condition", changeCondition}});
+}
 void RateUs(int stars) { TraceGameEvent("rate_us", {{"stars", stars}}); }
 
 }  // namespace Publisher

@@ -29,8 +29,6 @@ TW_ENUM(AdKind, Banner, Interstitial, Rewarded)
 // "banner", "interstitial" or "rewarded", as the trace writes kinds.
 std::string AdKindName(AdKind kind);
 
-enum class LevelResult { Win, Lose };
-TW_ENUM(LevelResult, Win, Lose)
 
 // The desktop host's stand-in for advertisement screens.
 class AdPresenter {
@@ -75,12 +73,20 @@ inline Event<AdKind, const std::string&> OnClosed;      // kind, placement
 inline Event<const std::string&> OnRewarded;            // placement
 
 // Game events.
-void LevelStart(int level);
-void LevelFinished(int level, LevelResult result);
+// A level is named by its id text; `measureFps` asks the SDK to measure the
+// frame rate while it runs. Skins, the level's kind, the result and the
+// change conditions are the game's own names.
+struct LevelInfo {
+  std::string levelId;
+  std::string bow, hands, gameType;
+};
+void LevelStart(const LevelInfo& level, bool measureFps);
+void LevelFinished(const LevelInfo& level, const std::string& result, const std::string& reason,
+                   const std::string& enemy);
 void AdOffer(AdKind kind, const std::string& placement);  // the game offered an advertisement
-void BowUnlock(const std::string& bow);
-void HandsUnlock(const std::string& hands);
-void RankUnlock(int rank);
+void BowUnlock(const std::string& bow, int level, const std::string& changeCondition);
+void HandsUnlock(const std::string& hands, int level, const std::string& changeCondition);
+void RankUnlock(int rank, int level, const std::string& changeCondition);
 void RateUs(int stars);  // 0 when the player declined
 
 // Moves loads and the watched time of a shown advertisement on by `seconds`

@@ -6,10 +6,13 @@
 #include "game/levels/level_manager.h"
 #include "game/player/main_character.h"
 #include "game/services/rate_us.h"
+#include "platform/engine/build.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "tests/game/game_fixture.h"
+
+#include <sstream>
 
 namespace GameTests {
 namespace {
@@ -20,32 +23,52 @@ using Tarnwick::GameState;
 
 class CheatMenuTest : public GameTest {
  protected:
-  void WithCheatMenu() {
-    WriteJson("prefabs/CheatMenu.json",
-              {{"root", {{"name", "CheatMenu"}, {"components", {{{"type", "CheatManager"}}}}}}});
+  void SwitchMenu(bool on, bool includeInBuild = false) {
     nlohmann::json settings = ReadJson("Resources/Core/InitializeSettingsManager.json");
-    settings["fields"]["CheatManager"] = true;
-    settings["fields"]["IsIncludeCheatManagerInBuild"] = true;
-    settings["fields"]["CheatManagerPrefab"] = "prefabs/CheatMenu";
+    settings["fields"]["CheatManager"] = on;
+    settings["fields"]["IsIncludeCheatManagerInBuild"] = includeInBuild;
     WriteJson("Resources/Core/InitializeSettingsManager.json", settings);
   }
-  const CheatManager::Window& Window(const std::string& title) {
+  Core::Cheat::Window* Window(const std::string& title) {
     for (const auto& w : CheatManager::Instance()->Windows())
-      if (w.title == title) return w;
+      if (w && w->Title() == title) return w.get();
     ADD_FAILURE() << "no window " << title;
-    static CheatManager::Window none;
-    return none;
+    return nullptr;
   }
-  void Press(const std::string& window, const std::string& label) {
-    for (const auto& e : Window(window).elements)
-      if (e.label == label) return e.action();
-    ADD_FAILURE() << "no button " << label << " in " << window;
+  Core::Cheat::Button* ButtonIn(const std::string& window, const std::string& text) {
+    Core::Cheat::Window* w = Window(window);
+    if (!w) return nullptr;
+    for (auto* b : w->gameObject()->GetComponentsInChildren<Core::Cheat::Button>(true))
+      if (b->Text() == text) return b;
+    ADD_FAILURE() << "no button " << text << " in " << window;
+    return nullptr;
   }
+  void Press(const std::string& window, const std::string& text) {
+    if (Core::Cheat::Button* b = ButtonIn(window, text)) b->Press();
+  }
+  // The window's elements in order as "group path/text" ("space N" for a
+  // space), read from the built objects.
   std::vector<std::string> Labels(const std::string& window) {
     std::vector<std::string> out;
-    for (const auto& e : Window(window).elements)
-      out.push_back(e.kind == CheatManager::ElementKind::Space ? "space " + e.label : e.groupPath + "/" + e.label);
+    if (Core::Cheat::Window* w = Window(window)) Collect(w->transform()->Find("Body"), out);
     return out;
+  }
+  void Collect(Engine::Transform* body, std::vector<std::string>& out) {
+    for (Engine::Transform* child : body->children()) {
+      Engine::GameObject* go = child->gameObject();
+      if (go->GetComponent<Core::Cheat::Group>()) {
+        Collect(child->Find("Body"), out);
+      } else if (auto* b = go->GetComponent<Core::Cheat::Button>()) {
+        auto* group = child->parent()->parent()->gameObject()->GetComponent<Core::Cheat::Group>();
+        out.push_back((group ? group->Path() : "") + "/" + b->Text());
+      } else if (auto* space = go->GetComponent<Core::Cheat::Space>()) {
+        std::ostringstream height;
+        height << space->Height();
+        out.push_back("space " + height.str());
+      } else if (auto* title = go->GetComponent<Core::Cheat::Title>()) {
+        out.push_back("title " + title->Text());
+      }
+    }
   }
   void Key(const std::string& key) {
     Engine::Input::KeyDown(key);
@@ -56,6 +79,7 @@ class CheatMenuTest : public GameTest {
 };
 
 TEST_F(CheatMenuTest, WithoutAMenuRegistrationsAreIgnored) {
+  SwitchMenu(false);
   StartProcess();
   EXPECT_EQ(CheatManager::Instance(), nullptr);
   CheatManager::AddButton(
@@ -66,28 +90,34 @@ TEST_F(CheatMenuTest, WithoutAMenuRegistrationsAreIgnored) {
 }
 
 TEST_F(CheatMenuTest, ThePlaySceneFillsTheWindowsInRegistrationOrder) {
-  WithCheatMenu();
   StartProcess();
   ASSERT_NE(CheatManager::Instance(), nullptr);
   std::vector<std::string> titles;
-  for (const auto& w : CheatManager::Instance()->Windows()) titles.push_back(w.title);
-  EXPECT_EQ(titles, (std::vector<std::string>{"Cheat Menu", "Loot Keys", "Level Manipulation", "XP", "Weapons"}));
-  EXPECT_EQ(Labels("Cheat Menu"), (std::vector<std::string>{"/ClearDailyRewardDate", "/RateUs", "/Add super shoots",
-                                                            "/Open all skins", "space 5"}));
-  EXPECT_EQ(Labels("Level Manipulation"), (std::vector<std::string>{"/Restart (R)", "/Kill enemies (K)",
-                                                                    "/Complete level", "/Next level", "space 5"}));
-  EXPECT_EQ(Labels("XP"), (std::vector<std::string>{"XP/Add 100 XP for level", "XP/Add 1000 XP for level",
-                                                    "XP/Add 100 total XP", "XP/Add 1000 total XP", "space 5"}));
-  EXPECT_EQ(Labels("Weapons"), (std::vector<std::string>{"Weapons/Bow", "Weapons/Knife", "Weapons/Shuriken",
-                                                         "Weapons/Gun", "space 5"}));
+  for (const auto& w : CheatManager::Instance()->Windows()) titles.push_back(w->Title());
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{"Cheat Menu", "Loot Keys", "Level Manipulation", "XP", "Weapons"}));
+  EXPECT_EQ(
+      Labels("Cheat Menu"),
+      (std::vector<std::string>{"/ClearDailyRewardDate", "/RateUs", "/Add super shoots", "/Open all skins",
+                                "space 5", "/Loot Keys>>", "/Level Manipulation>>", "/XP>>", "/Weapons>>"}));
+  EXPECT_EQ(Labels("Level Manipulation"),
+            (std::vector<std::string>{"/Restart (R)", "/Kill enemies (K)", "/Complete level", "/Next level",
+                                      "space 5", "/<<Cheat Menu"}));
+  EXPECT_EQ(Labels("XP"), (std::vector<std::string>{"/XP/Add 100 XP for level", "/XP/Add 1000 XP for level",
+                                                    "/XP/Add 100 total XP", "/XP/Add 1000 total XP",
+                                                    "space 5", "/<<Cheat Menu"}));
+  EXPECT_EQ(Labels("Weapons"),
+            (std::vector<std::string>{"/Weapons/Bow", "/Weapons/Knife", "/Weapons/Shuriken", "/Weapons/Gun",
+                                      "space 5", "/<<Cheat Menu"}));
   EXPECT_EQ(CheatManager::Instance()->Hieractory()[3].second.front(), "XP/Add 100 XP for level.button");
 
-  Game().SetGameState(GameState::Init);  // registers again: nothing doubles
-  EXPECT_EQ(Labels("XP").size(), 5u);
+  Game().SetGameState(GameState::Init);  // registers and builds again: nothing doubles
+  EXPECT_EQ(Labels("XP").size(), 6u);
+  Engine::Transform* canvas = Window("XP")->transform()->parent();
+  EXPECT_EQ(canvas->gameObject()->GetComponentsInChildren<Core::Cheat::Window>(true).size(), 5u);
 }
 
 TEST_F(CheatMenuTest, TheRestartHotkeyReportsAFailureThenRestarts) {
-  WithCheatMenu();
   StartProcess();
   Tap(270, 480);
   Engine::Ref<Tarnwick::LevelBase> before = Game().LevelManager()->CurrentLevel().LevelBase();
@@ -102,7 +132,6 @@ TEST_F(CheatMenuTest, TheRestartHotkeyReportsAFailureThenRestarts) {
 }
 
 TEST_F(CheatMenuTest, TheButtonsChangeTheStoredProgress) {
-  WithCheatMenu();
   StartProcess();
   Press("XP", "Add 1000 total XP");
   Press("XP", "Add 100 total XP");
@@ -155,6 +184,73 @@ TEST_F(CheatMenuTest, TheButtonsChangeTheStoredProgress) {
   EXPECT_EQ(Game().GameState(), GameState::Win);
   Press("Level Manipulation", "Next level");
   ASSERT_TRUE(RunUntil([] { return PrefsContainer::Level() == 1; }, 60));
+}
+
+TEST_F(CheatMenuTest, EscapeOrTheRightButtonOpensTheRootAndTheWindowsLeadToEachOther) {
+  StartProcess();
+  CheatManager& menu = *CheatManager::Instance();
+  auto shown = [&] {
+    std::vector<std::string> titles;
+    for (const auto& w : menu.Windows())
+      if (w->gameObject()->activeInHierarchy()) titles.push_back(w->Title());
+    return titles;
+  };
+  EXPECT_FALSE(menu.IsOpen());
+  EXPECT_TRUE(shown().empty()) << "the menu starts closed";
+  Key("Escape");
+  EXPECT_TRUE(menu.IsOpen());
+  EXPECT_EQ(shown(), std::vector<std::string>{"Cheat Menu"});
+  Press("Cheat Menu", "XP>>");
+  EXPECT_EQ(shown(), std::vector<std::string>{"XP"});
+  Press("XP", "<<Cheat Menu");
+  EXPECT_EQ(shown(), std::vector<std::string>{"Cheat Menu"});
+  Press("Cheat Menu", "Level Manipulation>>");
+  Key("Escape");
+  EXPECT_FALSE(menu.IsOpen());
+  EXPECT_TRUE(shown().empty());
+
+  // The right button opens it again on the root; so does closing by the
+  // dimmed background and reopening.
+  Engine::Input::PointerDown({10, 10}, 1);
+  Frames(1);
+  Engine::Input::PointerUp({10, 10}, 1);
+  Frames(1);
+  EXPECT_TRUE(menu.IsOpen());
+  EXPECT_EQ(shown(), std::vector<std::string>{"Cheat Menu"});
+}
+
+TEST_F(CheatMenuTest, ElementsGoIntoNestedGroupsAndTitlesFollowASpace) {
+  StartProcess();
+  CheatManager::AddTitle("Tools", "", "Tools");
+  CheatManager::AddButton("Tools", "A/B", "Deep", [] {});
+  CheatManager::AddButton("Tools", "A", "Shallow", [] {});
+  CheatManager::AddSpace("Tools", "", 2.5f);
+  CheatManager::AddButton("Tools", "", "Loose", [] {});
+  CheatManager::BuildCanvas();
+  EXPECT_EQ(CheatManager::Instance()->Hieractory().back().second,
+            (std::vector<std::string>{"/3.space", "/Tools.title", "A/B/Deep.button", "A/Shallow.button",
+                                      "/2.5.space", "/Loose.button"}));
+  // Group /A holds group /A/B (made first, so it comes first) and then Shallow.
+  EXPECT_EQ(Labels("Tools"), (std::vector<std::string>{"space 3", "title Tools", "/A/B/Deep", "/A/Shallow",
+                                                       "space 2.5", "/Loose", "space 5", "/<<Cheat Menu"}));
+  Core::Cheat::Button* deep = ButtonIn("Tools", "Deep");
+  ASSERT_NE(deep, nullptr);
+  EXPECT_EQ(deep->transform()->parent()->parent()->gameObject()->name(), "B");
+  EXPECT_EQ(deep->transform()->parent()->parent()->parent()->parent()->gameObject()->name(), "A");
+}
+
+TEST_F(CheatMenuTest, AReleaseBuildHasAMenuOnlyWhenTheSettingsIncludeIt) {
+  const bool wasDevelopment = Engine::Build::isDevelopment;
+  for (bool include : {false, true}) {
+    SCOPED_TRACE(include);
+    Engine::Build::isDevelopment = false;
+    SwitchMenu(true, include);
+    StartProcess();
+    EXPECT_EQ(CheatManager::Instance() != nullptr, include);
+    EXPECT_EQ(Engine::World::Get().FindByPath("CheatMenu(Clone)", true) != nullptr, include);
+    EndProcess();
+  }
+  Engine::Build::isDevelopment = wasDevelopment;
 }
 
 }  // namespace

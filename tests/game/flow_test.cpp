@@ -151,7 +151,7 @@ TEST_F(FlowTest, LosingAStationLevelSoundsTheAlarmUntilTheRestart) {
   EXPECT_EQ(sounds[1]->AudioSource()->traceKey(), "Core.SoundGameplay.Lose");
   EXPECT_FALSE(sounds[1]->AudioSource()->loop());
   EXPECT_EQ(Events("analytics").back()["name"], "level_finished");
-  EXPECT_EQ(Events("analytics").back()["params"]["result"], "Lose");
+  EXPECT_EQ(Events("analytics").back()["params"]["result"], "lose");
 
   Game().RestartLevel();
   EXPECT_TRUE(PlayingSounds().empty()) << "the restart stops the alarm";

@@ -24,6 +24,8 @@ class GameTest : public ::testing::Test {
 
   // The copy of the content, to change before StartProcess.
   std::filesystem::path Content(const std::string& relative) const { return content_ / relative; }
+  // A file of the data folder the process keeps the player's data in.
+  std::filesystem::path Data(const std::string& relative) const { return data_ / relative; }
   nlohmann::json ReadJson(const std::string& relative) const;
   void WriteJson(const std::string& relative, const nlohmann::json& value) const;
   // A level of tests/game/test_levels, whose layout tests may rely on, copied

@@ -64,11 +64,12 @@ TEST_F(StartupFlowTest, ATapOnTheStartPageStartsTheLevel) {
   EXPECT_FALSE(Game().TapToStart()->gameObject()->activeSelf());
   EXPECT_TRUE(Game().GameplayPage()->gameObject()->activeSelf());
   EXPECT_TRUE(Game().LevelManager()->CurrentLevel().LevelBase()->IsLevelStarted());
-  // The page's random-skin offer was reported when it showed; the tap reports the level's start.
+  // Start-up reported the game's start, the page's random-skin offer was
+  // reported when it showed, and the tap reports the level's start.
   std::vector<std::string> names;
   for (const auto& line : Events("analytics")) names.push_back(line["name"]);
-  EXPECT_EQ(names, (std::vector<std::string>{"ad_offer", "progression_start", "level_start"}));
-  EXPECT_EQ(Events("analytics")[1]["params"]["progression"], "level_1");
+  EXPECT_EQ(names, (std::vector<std::string>{"game_start", "ad_offer", "progression_start", "level_start"}));
+  EXPECT_EQ(Events("analytics")[2]["params"]["progression"], "level_1");
 
   Tap(100, 700);  // the start page is gone: later taps are the level's
   EXPECT_EQ(States().back(), "Gameplay");

@@ -107,6 +107,33 @@ expect seen scene name=Init
       << r.out;
 }
 
+// The cheat menu of a development build, driven as a tester would: Escape
+// opens it, its buttons are clicked by object path.
+TEST_F(RunnerTest, CheatButtonsClickedByPathWinTheLevelAndAddStoredXp) {
+  auto r = Tarnwick(Run("--development --script " + Script(R"(
+wait-until state TapToPlay within 120
+expect no-object CheatMenu(Clone)/Canvas
+key Escape
+wait-until object CheatMenu(Clone)/Canvas/Cheat_Menu within 5
+click CheatMenu(Clone)/Canvas/Cheat_Menu/Body/XP>>
+wait-until object CheatMenu(Clone)/Canvas/XP within 5
+expect no-object CheatMenu(Clone)/Canvas/Cheat_Menu
+click CheatMenu(Clone)/Canvas/XP/Body/XP/Body/Add_1000_total_XP
+wait-until pref XP == 1000 within 5
+click CheatMenu(Clone)/Canvas/XP/Body/XP/Body/Add_100_total_XP
+wait-until pref XP == 1100 within 5
+click CheatMenu(Clone)/Canvas/XP/Body/<<Cheat_Menu
+wait-until object CheatMenu(Clone)/Canvas/Cheat_Menu within 5
+click CheatMenu(Clone)/Canvas/Cheat_Menu/Body/Level_Manipulation>>
+wait-until object CheatMenu(Clone)/Canvas/Level_Manipulation within 5
+click CheatMenu(Clone)/Canvas/Level_Manipulation/Body/Complete_level
+wait-until state Win within 5
+key Escape
+wait-until no-object CheatMenu(Clone)/Canvas within 5
+)")));
+  EXPECT_EQ(r.status, 0) << r.out;
+}
+
 TEST_F(RunnerTest, AFailedExpectationExitsOneWithTheReason) {
   auto r = Tarnwick(Run("--script " + Script("wait 1\nexpect scene Nowhere\n")));
   EXPECT_EQ(r.status, 1);

@@ -5,6 +5,7 @@
 #include "core/prefs/game_clock.h"
 #include "core/prefs/prefs_container.h"
 #include "game/economy/daily_reward_manager.h"
+#include "game/economy/gift_controller.h"
 #include "game/economy/multiplier_xp.h"
 #include "game/economy/rank_controller.h"
 #include "game/player/main_character.h"
@@ -19,6 +20,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <regex>
 
 namespace ScenarioTests {
@@ -78,6 +80,44 @@ TEST_F(ScenarioTest, TheBotWinsTheStartListInOrderFromAFreshDataFolder) {
   EXPECT_EQ(PrefsContainer::XP(), totalXp);
   EXPECT_EQ(Game().RankController()->GetCurrentRankDataIndex(), RankFor(totalXp));
   EXPECT_EQ(State(), "TapToPlay");
+}
+
+// What the two analytics SDKs hear of a fresh install's first won level, in
+// order: the analytics SDK's lines (also in its file) and the publisher's
+// game events.
+TEST_F(ScenarioTest, AWonLevelReportsItsStartAndItsWinToBothSdks) {
+  StartProcess();
+  StartBot(false);
+  ASSERT_TRUE(PlayUntil([&] { return Game().GameState() == GameState::Win; }, 3 * kMinute)) << State();
+  const std::string bow = Game().GiftController()->SelectedBowEffectData()->NameInUI;
+  const std::string hands = Game().GiftController()->SelectedHandGiftData()->NameInUI;
+  using nlohmann::json;
+  const json level = {{"level", "0"}, {"bow", bow}, {"hands", hands}, {"type", "Escape"}};
+  json started = level, finished = level;
+  started["fps"] = true;
+  finished.update({{"result", "win"}, {"reason", ""}, {"enemy", ""}});
+  const std::vector<json> sdk = {
+      {{"name", "game_start"}, {"params", json::object()}},
+      {{"name", "progression_start"}, {"params", {{"progression", "level_1"}}}},
+      {{"name", "progression_complete"}, {"params", {{"progression", "level_1"}}}},
+  };
+  const std::vector<json> publisher = {
+      {{"name", "ad_offer"}, {"params", {{"kind", "rewarded"}, {"placement", "random_skin"}}}},
+      {{"name", "level_start"}, {"params", started}},
+      {{"name", "level_finished"}, {"params", finished}},
+  };
+
+  std::vector<json> traced;
+  for (json e : Events("analytics")) {
+    e.erase("event");
+    traced.push_back(e);
+  }
+  // The start page offers a random skin for an advertisement as it shows.
+  EXPECT_EQ(traced, (std::vector<json>{sdk[0], publisher[0], sdk[1], publisher[1], sdk[2], publisher[2]}));
+  std::vector<json> lines;
+  std::ifstream file(Data("analytics.jsonl"));
+  for (std::string line; std::getline(file, line);) lines.push_back(json::parse(line));
+  EXPECT_EQ(lines, sdk) << "the analytics SDK's own file";
 }
 
 TEST_F(ScenarioTest, ALostLevelRevivesAtItsStationAndARetryBuildsItAnew) {

@@ -138,6 +138,12 @@ TEST(HttpRequest, RefusesATimeoutThatIsNotFiniteOrTooLong) {
   }
 }
 
+TEST(HttpRequest, RefusesANegativeConnectTimeout) {
+  auto request = HttpRequest::Get("http://127.0.0.1/", 5.0, -1.0);
+  EXPECT_TRUE(request->isDone());
+  EXPECT_NE(request->error().find("a connect timeout of zero to "), std::string::npos) << request->error();
+}
+
 TEST(HttpRequest, FetchesFromALocalServer) {
   struct Case {
     const char* response;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -111,6 +114,41 @@ TEST_F(AnalyticsTest, AFolderThatCannotBeMadeIsNotReady) {
   }
   EXPECT_EQ(readyCalls, 0);
   EXPECT_TRUE(traced.empty());
+}
+
+// A file that cannot grow (here: the process may write no more bytes than it
+// holds) loses the lines that do not fit, says so once, and takes lines
+// again once there is room; the game only ever sees events going out.
+TEST_F(AnalyticsTest, LinesThatCannotBeWrittenAreReportedOnceAndLost) {
+  std::vector<std::string> errors;
+  const int sink = Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view text) {
+    if (level == Engine::LogLevel::Error) errors.emplace_back(text);
+  });
+  Engine::Analytics::SetDataDir(Data());
+  ASSERT_TRUE(Engine::Analytics::Initialize());
+  Engine::Analytics::DesignEvent("kept");
+
+  rlimit was{};
+  getrlimit(RLIMIT_FSIZE, &was);
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit full = was;
+  full.rlim_cur = rlim_t(fs::file_size(Data() / "analytics.jsonl"));
+  setrlimit(RLIMIT_FSIZE, &full);
+  for (const char* id : {"lost 1", "lost 2", "lost 3"}) Engine::Analytics::DesignEvent(id);
+  setrlimit(RLIMIT_FSIZE, &was);
+  std::signal(SIGXFSZ, previous);
+  Engine::Analytics::DesignEvent("after");
+  Engine::Log::RemoveSink(sink);
+
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("cannot write"), std::string::npos) << errors[0];
+  EXPECT_EQ(traced.size(), 5u) << "every event still goes out";
+  std::vector<std::string> names;
+  for (const json& line : FileLines()) names.push_back(line["name"]);
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.front(), "kept");
+  EXPECT_EQ(names.back(), "after");
+  EXPECT_TRUE(Engine::Analytics::IsReady());
 }
 
 }  // namespace

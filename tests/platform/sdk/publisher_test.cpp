@@ -303,20 +303,30 @@ TEST_F(PublisherTest, GameEventsAreTracedAsAnalytics) {
   Trace::SetListener([&](std::string_view event, const nlohmann::json& f) {
     if (event == "analytics") seen.push_back(f);
   });
-  Publisher::LevelStart(3);
-  Publisher::LevelFinished(3, LevelResult::Lose);
+  const Publisher::LevelInfo level{"3", "Longbow", "Gloves", "Escape"};
+  Publisher::LevelStart(level, true);
+  Publisher::LevelFinished(level, "lose", "", "");
   Publisher::AdOffer(AdKind::Rewarded, "revive");
-  Publisher::BowUnlock("Longbow");
-  Publisher::HandsUnlock("Gloves");
-  Publisher::RankUnlock(4);
+  Publisher::BowUnlock("Longbow", 4, "chest");
+  Publisher::HandsUnlock("Gloves", 1, "ad_watch");
+  Publisher::RankUnlock(4, 5, "milestone");
   Publisher::RateUs(5);
   const std::vector<nlohmann::json> expected = {
-      {{"name", "level_start"}, {"params", {{"level", 3}}}},
-      {{"name", "level_finished"}, {"params", {{"level", 3}, {"result", "Lose"}}}},
+      {{"name", "level_start"},
+       {"params", {{"level", "3"}, {"fps", true}, {"bow", "Longbow"}, {"hands", "Gloves"}, {"type", "Escape"}}}},
+      {{"name", "level_finished"},
+       {"params",
+        {{"level", "3"},
+         {"result", "lose"},
+         {"reason", ""},
+         {"enemy", ""},
+         {"bow", "Longbow"},
+         {"hands", "Gloves"},
+         {"type", "Escape"}}}},
       {{"name", "ad_offer"}, {"params", {{"kind", "rewarded"}, {"placement", "revive"}}}},
-      {{"name", "bow_unlock"}, {"params", {{"bow", "Longbow"}}}},
-      {{"name", "hands_unlock"}, {"params", {{"hands", "Gloves"}}}},
-      {{"name", "rank_unlock"}, {"params", {{"rank", 4}}}},
+      {{"name", "bow_unlock"}, {"params", {{"bow", "Longbow"}, {"level", 4}, {"condition", "chest"}}}},
+      {{"name", "hands_unlock"}, {"params", {{"hands", "Gloves"}, {"level", 1}, {"condition", "ad_watch"}}}},
+      {{"name", "rank_unlock"}, {"params", {{"rank", 4}, {"level", 5}, {"condition", "milestone"}}}},
       {{"name", "rate_us"}, {"params", {{"stars", 5}}}},
   };
   EXPECT_EQ(seen, expected);
