@@ -31,14 +31,17 @@ using Tarnwick::NetworkConnection;
 
 // One port for the test's life. Refusing closes the listening socket (a
 // connection is then refused by the system); answering again listens anew
-// on the same port. Stalled connections are held open, unanswered, until
-// the mode changes.
+// on the same port. A second socket, bound but never listening, holds the
+// port meanwhile, so that no other program running beside the test (an
+// outgoing connection's own port, another test's server) takes it.
+// Stalled connections are held open, unanswered, until the mode changes.
 class ProbeServer {
  public:
   enum class Mode { Answer, Refuse, Stall };
 
   ProbeServer() {
     Listen();
+    reserve_ = Bound();
     thread_ = std::thread([this] { Serve(); });
   }
   ~ProbeServer() {
@@ -46,24 +49,32 @@ class ProbeServer {
     thread_.join();
     ReleaseHeld();
     if (listen_ >= 0) close(listen_);
+    close(reserve_);
   }
   void SetMode(Mode mode) { mode_ = mode; }
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
   int stalled() const { return stalled_; }
 
  private:
-  void Listen() {
-    listen_ = socket(AF_INET, SOCK_STREAM, 0);
+  // A socket on the loopback address and port_ (the system picks one while
+  // port_ is 0), shared with the server's other sockets of the same port.
+  int Bound() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
     int on = 1;
-    setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(uint16_t(port_));
-    bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     socklen_t len = sizeof addr;
-    getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
+    return fd;
+  }
+  void Listen() {
+    listen_ = Bound();
     listen(listen_, 8);
   }
   static bool Readable(int fd, int ms) {
@@ -108,6 +119,7 @@ class ProbeServer {
   }
 
   int listen_ = -1;
+  int reserve_ = -1;
   int port_ = 0;
   std::atomic<Mode> mode_{Mode::Answer};
   std::atomic<bool> stop_{false};
