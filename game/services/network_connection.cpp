@@ -23,7 +23,12 @@ Engine::Routine NetworkConnection::Probe() {
     const auto& settings = *Core::Settings::GetSettingsObject<NetworkConnectionSettings>();
     _request = Engine::HttpRequest::Get(settings.ProbeAddress, settings.TimeoutSeconds,
                                         settings.ConnectTimeoutSeconds);
-    while (!_request->isDone()) co_await Engine::WaitForEndOfFrame();
+    // An answer is taken at the end of a frame at the earliest, even one that
+    // came back at once: the first change then never fires inside Awake,
+    // before the listeners of the frame that created the check are there.
+    do {
+      co_await Engine::WaitForEndOfFrame();
+    } while (!_request->isDone());
     SetConnection(_request->error().empty());
     _request.reset();
     co_await Engine::WaitForSecondsRealtime(settings.ProbeIntervalSeconds);
