@@ -11,6 +11,7 @@
 #include "platform/render/texture.h"
 #include "platform/sdk/sdk.h"
 #include "tests/platform/audio/wav_bytes.h"
+#include "tests/test_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -33,8 +34,7 @@ namespace {
 class TempDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tw-desktop-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = Tests::TestFolder("tw-desktop");
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

@@ -1,5 +1,6 @@
 // Runs the real program the way a test harness or CI would.
 #include "platform/prefs/sqlite_prefs.h"
+#include "tests/test_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,8 +24,7 @@ struct Result {
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tw-runner-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = Tests::TestFolder("tw-runner");
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
