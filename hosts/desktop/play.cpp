@@ -30,6 +30,7 @@ namespace Desktop {
 namespace {
 
 constexpr float kFixedFrame = 1.0f / 60.0f;
+constexpr int kDrivenFrameRate = 60;
 // A stall (a breakpoint, a dragged window) counts as this much time at most.
 constexpr float kLongestFrame = 0.1f;
 
@@ -161,10 +162,10 @@ class Session {
   std::string captureError_;
 };
 
-// Sleeps out the rest of a frame when the game asks for a frame rate.
-void Pace(Uint64 frameStart) {
-  if (Engine::Time::targetFrameRate <= 0) return;
-  const double budget = 1.0 / Engine::Time::targetFrameRate;
+// Sleeps out the rest of a frame of `frameRate` frames a second (none: as fast as it comes).
+void Pace(Uint64 frameStart, int frameRate) {
+  if (frameRate <= 0) return;
+  const double budget = 1.0 / frameRate;
   const double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
   if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
 }
@@ -210,7 +211,8 @@ int RunWindow(const PlayOptions& options, Session& session, Headless::Driver& dr
     session.RunFrame(dt, lastFrame ? capture : nullptr);
     if (recorder.open()) recorder.EndFrame(dt, Engine::Screen::width, Engine::Screen::height);
     if (!driver.traceOk()) return 2;
-    if (options.frames < 0) Pace(at);
+    // A script or the bot plays at the pace of its frames, so that it can be watched.
+    if (options.frames < 0) Pace(at, driver.driven() ? kDrivenFrameRate : Engine::Time::targetFrameRate);
   }
   if (const Headless::Autoplay* bot = driver.bot(); bot && options.drive.levels > 0) bot->PrintSummary();
   if (!capture) return 0;

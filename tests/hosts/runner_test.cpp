@@ -568,3 +568,107 @@ TEST_F(RunnerTest, AFifoOrADeviceInPlaceOfAFileIsReportedNotWaitedOn) {
   EXPECT_EQ(check.status, 2);
   EXPECT_NE(check.out.find("audio/SoundGameplay_Win.wav: $: expected a regular file"), std::string::npos) << check.out;
 }
+
+// --- record and replay ------------------------------------------------------------
+
+namespace {
+std::string FileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+// The bot's whole start list, recorded; the replay, from a data folder of
+// its own, writes the very same trace.
+TEST_F(RunnerTest, AnAutoplayRunRecordedAndReplayedTracesTheSameBytes) {
+  const fs::path recording = dir / "run.rec", first = dir / "first.jsonl", again = dir / "again.jsonl";
+  auto r = Tarnwick(Run("--autoplay --record " + recording.string() + " --trace " + first.string()));
+  ASSERT_EQ(r.status, 0) << r.out;
+  r = Tarnwick("replay " + recording.string() + " --content " + TW_CONTENT + " --trace " + again.string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string traced = FileText(first);
+  EXPECT_NE(traced.find("\"event\":\"kill\""), std::string::npos);
+  EXPECT_TRUE(traced == FileText(again)) << "the replay's trace differs";
+}
+
+// A played data folder, a script that moves the clock and another seed:
+// the preferences the run started from, the clock's jumps and the seed are
+// in the recording too.
+TEST_F(RunnerTest, AReplayStartsFromTheRecordedPreferencesClockAndSeed) {
+  auto r = Tarnwick(Run("--autoplay --levels 2"));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const fs::path recording = dir / "run.rec", first = dir / "first.jsonl", again = dir / "again.jsonl";
+  r = Tarnwick(Run("--seed 77 --now 2026-12-31T23:30:00+01:00 --record " + recording.string() + " --trace " +
+                   first.string() + " --script " +
+                   Script("wait-until state TapToPlay\nwait 30\nadvance-clock 26h\nclick Canvas/TapToStart/Tap\n"
+                          "wait 120\n")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string recorded = FileText(recording);
+  EXPECT_NE(recorded.find("{\"pref\":\"Level\",\"type\":\"int\",\"value\":\"2\"}"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("\"seed\":77"), std::string::npos);
+  r = Tarnwick("replay " + recording.string() + " --content " + TW_CONTENT + " --trace " + again.string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(FileText(first) == FileText(again)) << "the replay's trace differs";
+  EXPECT_NE(FileText(again).find("2027-01-02T01:30:"), std::string::npos) << "the clock's jump is replayed";
+}
+
+TEST_F(RunnerTest, ARecordingOfOtherContentOrAnotherVersionIsRefusedUnlessForced) {
+  const fs::path recording = dir / "run.rec";
+  auto r = Tarnwick(Run("--frames 30 --record " + recording.string()));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string text = FileText(recording);
+  const std::string replay = "replay " + (dir / "edited.rec").string() + " --content " + TW_CONTENT;
+  struct Case {
+    std::string from, to, expected;
+  };
+  const size_t digest = text.find("\"content\":\"") + 11;
+  const std::vector<Case> cases = {
+      {text.substr(digest, 16), "0123456789abcdef", "on content 0123456789abcdef; this is tarnwick"},
+      {"\"program\":\"tarnwick ", "\"program\":\"tarnwick 0.0.1-", "recorded by tarnwick 0.0.1-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string edited = text;
+    edited.replace(edited.find(c.from), c.from.size(), c.to);
+    std::ofstream(dir / "edited.rec", std::ios::trunc) << edited;
+    r = Tarnwick(replay);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--force replays it anyway"), std::string::npos) << r.out;
+    r = Tarnwick(replay + " --force");
+    EXPECT_EQ(r.status, 0) << r.out;
+  }
+  // Cut short: the line is named, and nothing runs.
+  std::ofstream(dir / "edited.rec", std::ios::trunc) << text.substr(0, text.size() / 2);
+  r = Tarnwick(replay + " --trace " + (dir / "t.jsonl").string());
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("edited.rec:"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir / "t.jsonl"));
+  r = Tarnwick("replay " + (dir / "none.rec").string());
+  EXPECT_EQ(r.status, 2) << r.out;
+}
+
+TEST_F(RunnerTest, TheLongRunPlaysOnThroughTheLoopListAndEndsWithASummary) {
+  auto r = Tarnwick(Run("--autoplay --levels 10"), "2>/dev/null");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::istringstream lines(r.out);
+  std::vector<std::string> all;
+  for (std::string line; std::getline(lines, line);) all.push_back(line);
+  ASSERT_EQ(all.size(), 11u) << r.out;
+  EXPECT_EQ(all[0].rfind("level 0 Escape Win kills=4 xp=120 frames=667", 0), 0u) << r.out;
+  EXPECT_EQ(all[9].rfind("level 9 ", 0), 0u) << "past the start list, into the loop list\n" << r.out;
+  const std::string& summary = all[10];
+  EXPECT_EQ(summary.rfind("summary levels=10 wins=10 losses=0 revives=0 level=10 xp=", 0), 0u) << summary;
+  EXPECT_NE(summary.find(" rank="), std::string::npos) << summary;
+  EXPECT_NE(summary.find(" frames="), std::string::npos) << summary;
+  // The stored experience is the summary's.
+  const std::string xp = summary.substr(summary.find(" xp=") + 4, summary.find(" rank=") - summary.find(" xp=") - 4);
+  r = Tarnwick("prefs dump --data-dir " + (dir / "data").string());
+  EXPECT_NE(r.out.find("XP\tint\t" + xp + "\n"), std::string::npos) << r.out;
+
+  r = Tarnwick(Run("--levels 3"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("--levels: give it with --autoplay or --autoplay-bad"), std::string::npos) << r.out;
+}
