@@ -245,7 +245,15 @@ int Play(const PlayOptions& options) {
   // The whole folder first: the play scene loads behind the loading page, and
   // a broken one would leave that page up for ever.
   if (problems.empty()) problems = App::CheckContent(options.setup.content);
-  if (problems.empty()) problems = App::Start(options.setup);
+  for (const auto& problem : problems) std::cerr << problem << "\n";
+  if (!problems.empty()) return 2;
+  // The trace hears the start-up too, as headless.
+  Headless::Driver driver(options.drive, std::move(commands), std::cout);
+  if (!driver.traceOk()) {
+    std::cerr << options.drive.trace.generic_string() << ": cannot write the trace\n";
+    return 2;
+  }
+  problems = App::Start(options.setup);
   for (const auto& problem : problems) std::cerr << problem << "\n";
   if (!problems.empty()) return 2;
   std::string error;
@@ -263,13 +271,8 @@ int Play(const PlayOptions& options) {
     std::cerr << error << "\n";
     return 2;
   }
-  Headless::Driver driver(options.drive, std::move(commands), std::cout);
   const bool driven = driver.driven();
   Session session(*window, std::move(scene), std::move(ui), std::move(cache), std::move(atlas), !driven);
-  if (!driver.traceOk()) {
-    std::cerr << options.drive.trace.generic_string() << ": cannot write the trace\n";
-    return 2;
-  }
   Headless::Recorder recorder;
   if (!options.record.empty()) {
     session.SizeScreen();
