@@ -195,7 +195,7 @@ bool Autoplay::IsCarelessStation(GameManager& game) const {
   // With two stations to fight at, the first is played well, so that the
   // loss comes after a cleared station and the lose page offers a revive.
   const int fightingStations = int(level->LevelPresets().size()) - 1;
-  return level->CurrentPressetIndex() >= (fightingStations >= 2 ? 1 : 0);
+  return level->CurrentPressetIndex() >= (fightingStations >= 2 && !carelessEverywhere ? 1 : 0);
 }
 
 void Autoplay::AfterResult(GameManager& game) {
@@ -331,7 +331,7 @@ void Autoplay::ReportLevel(GameManager& game, bool won) {
        << " xp=" << result.xp << " frames=" << result.frames << '\n';
   ++levelsPlayed_;
   wins_ += won ? 1 : 0;
-  if (onLevel) onLevel(result);
+  if (onLevel && onLevel(result)) done_ = true;
 }
 
 void Autoplay::PrintSummary() const {

@@ -55,8 +55,10 @@ class Autoplay {
   // `levels` > 0: play that many levels in a row, then stop at the start
   // page that follows the last one.
   Autoplay(bool playBadly, std::ostream& out, int levels = 0);
-  // Hears each level's result as its line is printed.
-  std::function<void(const LevelResult&)> onLevel;
+  // Playing badly, be careless from the first station on, not the second.
+  bool carelessEverywhere = false;
+  // Hears each level's result as its line is printed; true ends the run there.
+  std::function<bool(const LevelResult&)> onLevel;
 
   // Feeds the touch input of the coming frame.
   void BeforeFrame();

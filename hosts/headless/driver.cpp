@@ -366,6 +366,7 @@ Driver::Driver(const DriveOptions& options, std::vector<Command> commands, std::
   if (options.autoplay || options.autoplayBad) {
     bot_.emplace(options.autoplayBad, botOut, options.levels);
     bot_->onLevel = options.onLevel;
+    bot_->carelessEverywhere = options.carelessEverywhere;
   }
   parts_->recorder.onEvent = options.onEvent;
   Engine::Trace::SetListener([this](std::string_view event, const json& fields) { parts_->recorder.Record(event, fields); });

@@ -25,10 +25,12 @@ struct DriveOptions {
   // With the bot: play this many levels in a row, then print the summary
   // line; 0 plays the start list.
   int levels = 0;
-  // Hears each level's result from the bot, and the kind of each trace
-  // event: how `tarnwick report` watches its runs.
-  std::function<void(const LevelResult&)> onLevel;
+  // Hears each level's result from the bot (true ends the run there), and
+  // the kind of each trace event: how `tarnwick report` watches its runs.
+  std::function<bool(const LevelResult&)> onLevel;
   std::function<void(std::string_view event)> onEvent;
+  // See Autoplay::carelessEverywhere.
+  bool carelessEverywhere = false;
 };
 
 class Driver {

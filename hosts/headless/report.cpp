@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -21,12 +22,12 @@ namespace Headless {
 namespace {
 
 constexpr size_t kMaxListedLevels = 10'000;
-constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr double kFrameSeconds = 1.0 / 60.0;
 
 // One run of one level: the first result the bot reached there.
 struct Outcome {
   std::optional<LevelResult> result;
-  int alerts = 0;  // before that result
+  int alerts = 0;
   int status = 0;  // the run's exit status
 };
 
@@ -52,7 +53,9 @@ class FreshDataDir {
   std::filesystem::path path_;
 };
 
-Outcome PlayOnce(const ReportOptions& options, int level, bool carelessly) {
+// Careless, the bot is so from the second station, as its demo is; or,
+// with `everywhere`, from the first.
+Outcome PlayOnce(const ReportOptions& options, int level, bool carelessly, bool everywhere) {
   Outcome outcome;
   FreshDataDir data(level);
   if (data.path().empty()) {
@@ -67,12 +70,14 @@ Outcome PlayOnce(const ReportOptions& options, int level, bool carelessly) {
   run.autoplay = !carelessly;
   run.autoplayBad = carelessly;
   run.levels = 1;
+  run.carelessEverywhere = everywhere;
   run.botOut = &lines;
   run.onLevel = [&outcome](const LevelResult& r) {
-    if (!outcome.result) outcome.result = r;
+    outcome.result = r;
+    return true;  // the first result is the one the table shows
   };
   run.onEvent = [&outcome](std::string_view event) {
-    if (!outcome.result && event == "alert") ++outcome.alerts;
+    if (event == "alert") ++outcome.alerts;
   };
   outcome.status = Run(run);
   App::Stop();
@@ -159,10 +164,11 @@ void PrintJson(const std::vector<Row>& rows, std::ostream& out) {
 }  // namespace
 
 bool ParseLevelList(const std::string& text, std::vector<int>& levels, std::string& error) {
-  std::istringstream in(text);
-  std::string item;
   const long long top = Core::PrefsContainer::kMaxLevel;
-  while (std::getline(in, item, ',')) {
+  for (size_t start = 0; start <= text.size();) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    const std::string item = text.substr(start, comma - start);
+    start = comma + 1;
     const size_t dash = item.find('-', 1);
     long long from = 0, to = 0;
     const bool ok = dash == std::string::npos
@@ -191,9 +197,11 @@ int Report(const ReportOptions& options, std::ostream& out) {
   std::vector<Row> rows;
   std::vector<std::string> problems;
   for (size_t i = 0; i < levels.size(); ++i) {
-    Row row{levels[i], PlayOnce(options, levels[i], false), {}};
+    Row row{levels[i], PlayOnce(options, levels[i], false, false), {}};
     if (row.good.status == 2) return 2;  // the game could not start: the reason is printed
-    row.careless = PlayOnce(options, levels[i], true);
+    // A level whose second station shows no body may show one at its first.
+    row.careless = PlayOnce(options, levels[i], true, false);
+    if (!CarelessHolds(row.careless)) row.careless = PlayOnce(options, levels[i], true, true);
     // The catalogue's size is known once its first level has been played.
     if (options.levels.empty() && i == 0 && row.good.result)
       for (int level = 1; level < row.good.result->catalogue; ++level) levels.push_back(level);

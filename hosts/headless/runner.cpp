@@ -55,7 +55,7 @@ int Run(const RunOptions& options) {
     return 2;
   }
   const DriveOptions drive{options.script, options.trace,   options.autoplay, options.autoplayBad,
-                           options.levels, options.onLevel, options.onEvent};
+                           options.levels, options.onLevel, options.onEvent,     options.carelessEverywhere};
   std::vector<std::string> problems;
   std::vector<Command> commands;
   const bool prepared = Driver::Prepare(drive, commands, problems);

@@ -36,8 +36,9 @@ struct RunOptions {
   // Where the bot's lines go (null: standard output), and what hears each
   // level's result and each trace event (see DriveOptions).
   std::ostream* botOut = nullptr;
-  std::function<void(const LevelResult&)> onLevel;
+  std::function<bool(const LevelResult&)> onLevel;
   std::function<void(std::string_view event)> onEvent;
+  bool carelessEverywhere = false;
 };
 
 // Exit status: 0 success, 1 an expectation failed (the reason is on stderr),

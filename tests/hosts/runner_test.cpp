@@ -672,3 +672,38 @@ TEST_F(RunnerTest, TheLongRunPlaysOnThroughTheLoopListAndEndsWithASummary) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("--levels: give it with --autoplay or --autoplay-bad"), std::string::npos) << r.out;
 }
+
+// --- the report ----------------------------------------------------------------------
+
+// Every level of the shipped catalogue is won by the good run and lost by
+// the careless one.
+TEST_F(RunnerTest, TheReportPlaysEveryShippedLevelWellAndCarelessly) {
+  auto r = Tarnwick("report --content " + std::string(TW_CONTENT) + " --format json", "2>&1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto rows = nlohmann::json::parse(r.out);
+  ASSERT_TRUE(rows.is_array());
+  ASSERT_GE(rows.size(), 9u) << "the start list and the loop list";
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto& row = rows[i];
+    SCOPED_TRACE(row.dump());
+    EXPECT_EQ(row["level"], int(i));
+    EXPECT_FALSE(row["kind"].get<std::string>().empty());
+    EXPECT_EQ(row["good"], "Win");
+    EXPECT_TRUE(row["careless"] == "Lose" || row["careless"] == "-");
+    EXPECT_GT(row["kills"].get<int>(), 0);
+    EXPECT_GE(row["shots"].get<int>(), 1);
+    EXPECT_GT(row["seconds"].get<double>(), 0);
+  }
+  EXPECT_EQ(rows[0]["kind"], "Escape");
+  EXPECT_EQ(rows[0]["kills"], 4) << "as the bot's first level line says";
+  EXPECT_EQ(rows[0]["xp"], 120);
+  EXPECT_EQ(rows[0]["enemies"], 4);
+
+  r = Tarnwick("report --content " + std::string(TW_CONTENT) + " --levels 1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.rfind("level kind ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\n1     Escape "), std::string::npos) << r.out;
+  r = Tarnwick("report --levels 3-1");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("--levels: expected level indices"), std::string::npos) << r.out;
+}
