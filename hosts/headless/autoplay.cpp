@@ -329,6 +329,7 @@ void Autoplay::ReportLevel(GameManager& game, bool won) {
   result.catalogue = levels ? levels->StartLevelsCount() + levels->LoopLevelsCount() : 0;
   out_ << "level " << result.level << ' ' << result.kind << ' ' << (won ? "Win" : "Lose") << " kills=" << result.kills
        << " xp=" << result.xp << " frames=" << result.frames << '\n';
+  out_.flush();  // a long run's progress shows as it goes
   ++levelsPlayed_;
   wins_ += won ? 1 : 0;
   if (onLevel && onLevel(result)) done_ = true;
