@@ -707,3 +707,101 @@ TEST_F(RunnerTest, TheReportPlaysEveryShippedLevelWellAndCarelessly) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("--levels: expected level indices"), std::string::npos) << r.out;
 }
+
+// --- the win page in a release build -----------------------------------------------
+
+namespace {
+// The bot's input of a recording, up to a frame, as script commands: the
+// same touches before the same frames.
+std::string ScriptOf(const fs::path& recording, long untilFrame) {
+  std::ifstream in(recording);
+  std::string script, line;
+  long frame = 0, waiting = 0;
+  std::getline(in, line);  // the header
+  while (std::getline(in, line) && frame < untilFrame) {
+    const auto json = nlohmann::json::parse(line);
+    if (!json.contains("dt")) continue;
+    ++frame;
+    if (json.contains("events")) {
+      if (waiting > 0) script += "wait " + std::to_string(waiting) + "\n";
+      waiting = 0;
+      for (const auto& e : json["events"]) {
+        const std::string kind = e[0];
+        script += (kind == "down" ? "touch-down " : kind == "move" ? "touch-move " : "touch-up ") + e[1].dump() + " " +
+                  e[2].dump() + "\n";
+      }
+    }
+    ++waiting;
+  }
+  return script + "wait " + std::to_string(waiting) + "\n";
+}
+}  // namespace
+
+// The win page of the fourth level, the first that offers the multiplier,
+// as a player meets it without the development switches: the experience
+// shown, the dial and its button, nothing stored until a choice is made,
+// the interstitial half a second after the page opens (the game stands still
+// while it is up), no thanks only after its delay, then the experience
+// stored and the next level.
+TEST_F(RunnerTest, TheWinPageOffersTheMultiplierAndWaitsForAChoiceInAReleaseBuild) {
+  const std::string release = " --no-development --now 2026-12-31T12:00:00+01:00 --content " +
+                              std::string(TW_CONTENT) + " --data-dir ";
+  const fs::path prepared = dir / "prepared", recorded = dir / "recorded", played = dir / "played";
+  auto r = Tarnwick("run --headless --autoplay --levels 3" + release + prepared.string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  fs::copy(prepared, recorded);
+  fs::copy(prepared, played);
+  const fs::path recording = dir / "bot.rec", botTrace = dir / "bot.jsonl";
+  r = Tarnwick("run --headless --autoplay --levels 1 --record " + recording.string() + " --trace " +
+               botTrace.string() + release + recorded.string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  long winFrame = 0;
+  for (const auto& line : Trace(botTrace))
+    if (line["event"] == "state" && line["value"] == "Win") winFrame = line["frame"];
+  ASSERT_GT(winFrame, 0);
+  r = Tarnwick("prefs dump --data-dir " + prepared.string());
+  const size_t xpAt = r.out.find("XP\tint\t");
+  ASSERT_NE(xpAt, std::string::npos) << r.out;
+  const int before = std::stoi(r.out.substr(xpAt + 7));
+
+  const fs::path trace = dir / "t.jsonl";
+  r = Tarnwick("run --headless --trace " + trace.string() + release + played.string() + " --script " +
+               Script(ScriptOf(recording, winFrame) + R"(
+expect state Win
+expect pref Level == 3
+expect object Canvas/Win/Xp
+expect object Canvas/Win/Multiplier
+expect object Canvas/Win/RewardedBlock/Rewarded
+expect count ad == 0 kind=interstitial action=show
+wait 31
+expect count ad == 1 kind=interstitial action=show
+expect count ad == 1 kind=interstitial action=closed
+# Before its delay no thanks takes no press.
+click Canvas/Win/RewardedBlock/NoThanks
+wait 30
+expect state Win
+expect pref XP == )" + std::to_string(before) +
+                      R"(
+wait 3s
+click Canvas/Win/RewardedBlock/NoThanks
+wait 5
+expect pref XP == )" + std::to_string(before + 120) +
+                      R"(
+# The rank rose: the gift page offers a skin over the page; its no thanks
+# comes after the page has grown in and the usual delay.
+wait-until object Canvas/ClaimGift within 120
+expect state Win
+wait 6s
+click Canvas/ClaimGift/Down/RewardedBlock/NoThanks
+wait-until state TapToPlay within 120
+expect pref Level == 4
+)"));
+  EXPECT_EQ(r.status, 0) << r.out;
+  const auto lines = Trace(trace);
+  double opened = -1, interstitial = -1;
+  for (const auto& line : lines) {
+    if (line["event"] == "state" && line["value"] == "Win") opened = line["time"];
+    if (line["event"] == "ad" && line["kind"] == "interstitial" && line["action"] == "show") interstitial = line["time"];
+  }
+  EXPECT_NEAR(interstitial - opened, 0.5, 0.02) << "the interstitial comes half a second after the page opens";
+}
