@@ -15,6 +15,8 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -77,13 +79,17 @@ long RecordedFrames(const fs::path& recording) {
   return frames;
 }
 
+// The bot's start list recorded from a fresh data folder; false when it failed.
+bool RecordStartList(const Work& work, const fs::path& recording, benchmark::State& state) {
+  if (RunProgram(Autoplay(work.dir / "first", {"--record", recording.string()})).status == 0) return true;
+  state.SkipWithError("the bot's run failed");
+  return false;
+}
+
 void BM_AutoplayStartList(benchmark::State& state) {
   Work work;
   const fs::path recording = work.dir / "start.rec";
-  if (RunProgram(Autoplay(work.dir / "first", {"--record", recording.string()})).status != 0) {
-    state.SkipWithError("the bot's run failed");
-    return;
-  }
+  if (!RecordStartList(work, recording, state)) return;
   int run = 0;
   for (auto _ : state)
     if (RunProgram(Autoplay(work.dir / std::to_string(run++), {})).status != 0) state.SkipWithError("the run failed");
@@ -95,10 +101,7 @@ BENCHMARK(BM_AutoplayStartList)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 void BM_ReplayStartList(benchmark::State& state) {
   Work work;
   const fs::path recording = work.dir / "start.rec";
-  if (RunProgram(Autoplay(work.dir / "first", {"--record", recording.string()})).status != 0) {
-    state.SkipWithError("the bot's run failed");
-    return;
-  }
+  if (!RecordStartList(work, recording, state)) return;
   for (auto _ : state)
     if (RunProgram({TW_PROGRAM, "replay", recording.string(), "--content", TW_CONTENT}).status != 0)
       state.SkipWithError("the replay failed");
@@ -112,13 +115,15 @@ void BM_LongRun(benchmark::State& state) {
   const std::string levels = std::to_string(state.range(0));
   long peak = 0;
   int run = 0;
+  double seconds = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     const Finished finished = RunProgram(Autoplay(work.dir / std::to_string(run++), {"--levels", levels}));
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (finished.status != 0) state.SkipWithError("the long run failed");
     peak = std::max(peak, finished.peakKib);
   }
-  state.counters["levels_per_minute"] =
-      benchmark::Counter(double(state.range(0)) * 60.0, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["levels_per_minute"] = double(state.range(0)) * double(state.iterations()) * 60.0 / seconds;
   state.counters["peak_rss_mib"] = double(peak) / 1024.0;
 }
 BENCHMARK(BM_LongRun)->Arg(50)->Arg(500)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);

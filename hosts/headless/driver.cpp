@@ -361,7 +361,6 @@ bool Driver::Prepare(const DriveOptions& options, std::vector<Command>& commands
 
 Driver::Driver(const DriveOptions& options, std::vector<Command> commands, std::ostream& botOut)
     : parts_(std::make_unique<Parts>(std::move(commands), options.trace)),
-      trace_(options.trace),
       scripted_(!options.script.empty()) {
   if (options.autoplay || options.autoplayBad) {
     bot_.emplace(options.autoplayBad, botOut, options.levels);

@@ -71,7 +71,6 @@ class Driver {
   struct Parts;
 
   std::unique_ptr<Parts> parts_;
-  std::filesystem::path trace_;
   bool scripted_ = false;
   std::optional<Autoplay> bot_;
   int logSink_ = 0;

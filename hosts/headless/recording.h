@@ -3,8 +3,8 @@
 // from the content and the code, so that a replay plays the same game frame
 // for frame. It is a file of JSON lines:
 //
-//   {"recording":1,"program":"tarnwick 0.9.0","content":"<digest>","seed":1,"development":true,
-//    "clock":"2026-12-31T23:30:00+01:00","ads":"at-once","screen":[540,960]}
+//   {"ads":"at-once","clock":"2026-12-31T23:30:00+01:00","content":"<digest>","development":true,
+//    "program":"tarnwick 0.9.0","recording":1,"screen":[540,960],"seed":1}
 //   {"pref":"Level","type":"int","value":"3"}             one per stored preference at the start
 //   {"dt":0.016666668,"events":[["down",270,336,0],["up",270,336,0]]}   one per frame
 //   {"end":1200}                                          the number of frames; a file without it is cut short

@@ -2,34 +2,17 @@
 
 #include "hosts/headless/recording.h"
 #include "hosts/headless/runner.h"
+#include "hosts/headless/scratch_dir.h"
 #include "platform/engine/build.h"
 #include "platform/prefs/sqlite_prefs.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 
 namespace Headless {
 
 namespace {
-
-// A folder of its own for the replay's store, gone afterwards.
-class ScratchDataDir {
- public:
-  ScratchDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-replay-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchDataDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // The reader has checked each value against its type.
 void Store(Engine::PrefsStore& store, const Engine::PrefEntry& e) {
@@ -68,7 +51,7 @@ int Replay(const ReplayOptions& options) {
               << ", which would play another game (--force replays it anyway)\n";
     return 2;
   }
-  ScratchDataDir data;
+  ScratchDir data("tarnwick-replay");
   if (data.path().empty()) {
     std::cerr << "replay: cannot make a data folder in " << std::filesystem::temp_directory_path().generic_string()
               << "\n";

@@ -3,6 +3,7 @@
 #include "core/prefs/prefs_container.h"
 #include "hosts/app.h"
 #include "hosts/headless/runner.h"
+#include "hosts/headless/scratch_dir.h"
 #include "hosts/headless/script.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/sqlite_prefs.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <ostream>
@@ -31,37 +31,19 @@ struct Outcome {
   int status = 0;  // the run's exit status
 };
 
-// A data folder of its own for each run, gone afterwards.
-class FreshDataDir {
- public:
-  explicit FreshDataDir(int level) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-report-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return;
-    path_ = pattern;
-    // The game's own key for the stored level index.
-    Engine::Prefs::SetStore(Engine::SqlitePrefs::Open(path_));
-    Core::PrefsContainer::SetLevel(level);
-    Engine::Prefs::SetStore(nullptr);
-  }
-  ~FreshDataDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // Careless, the bot is so from the second station, as its demo is; or,
 // with `everywhere`, from the first.
 Outcome PlayOnce(const ReportOptions& options, int level, bool carelessly, bool everywhere) {
   Outcome outcome;
-  FreshDataDir data(level);
+  ScratchDir data("tarnwick-report");
   if (data.path().empty()) {
     outcome.status = 2;
     return outcome;
   }
+  // A fresh data folder at the level, stored under the game's own key.
+  Engine::Prefs::SetStore(Engine::SqlitePrefs::Open(data.path()));
+  Core::PrefsContainer::SetLevel(level);
+  Engine::Prefs::SetStore(nullptr);
   std::ostringstream lines;  // the bot's level lines: the table says it all
   RunOptions run;
   run.content = options.content;
