@@ -210,7 +210,7 @@ int RunWindow(const PlayOptions& options, Session& session, Headless::Driver& dr
     const float dt = fixedStep ? kFixedFrame : std::clamp(real, 0.0f, kLongestFrame);
     session.RunFrame(dt, lastFrame ? capture : nullptr);
     if (recorder.open()) recorder.EndFrame(dt, Engine::Screen::width, Engine::Screen::height);
-    if (!driver.traceOk()) return 2;
+    if (!driver.traceOk() || (recorder.open() && !recorder.ok())) return 2;
     // A script or the bot plays at the pace of its frames, so that it can be watched.
     if (options.frames < 0) Pace(at, driver.driven() ? kDrivenFrameRate : Engine::Time::targetFrameRate);
   }

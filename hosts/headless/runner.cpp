@@ -152,7 +152,7 @@ int Run(const RunOptions& options) {
     Engine::Input::BeginFrame();
     world.RunFrame(dt);
     if (recorder.open()) recorder.EndFrame(dt, Engine::Screen::width, Engine::Screen::height);
-    if (!driver.traceOk()) return finish(2);
+    if (!driver.traceOk() || (recorder.open() && !recorder.ok())) return finish(2);
   }
   if (const Autoplay* bot = driver.bot(); bot && options.levels > 0) bot->PrintSummary();
   return finish(0);

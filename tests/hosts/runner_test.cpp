@@ -648,6 +648,12 @@ TEST_F(RunnerTest, ARecordingOfOtherContentOrAnotherVersionIsRefusedUnlessForced
   EXPECT_FALSE(fs::exists(dir / "t.jsonl"));
   r = Tarnwick("replay " + (dir / "none.rec").string());
   EXPECT_EQ(r.status, 2) << r.out;
+  // A recording that cannot be opened, or that takes no byte (a full disk).
+  for (const fs::path& file : {dir / "no/such/folder.rec", fs::path("/dev/full")}) {
+    r = Tarnwick(Run("--frames 5 --record " + file.string()));
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find(file.generic_string() + ": cannot write the recording"), std::string::npos) << r.out;
+  }
 }
 
 TEST_F(RunnerTest, TheLongRunPlaysOnThroughTheLoopListAndEndsWithASummary) {
