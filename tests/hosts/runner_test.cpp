@@ -811,3 +811,48 @@ expect pref Level == 4
   }
   EXPECT_NEAR(interstitial - opened, 0.5, 0.02) << "the interstitial comes half a second after the page opens";
 }
+
+// A recording made in the window with its advertisement panels: the
+// interstitial stays up, the game standing still, until the frame the
+// recording says the player closed it.
+TEST_F(RunnerTest, AReplayHoldsTheWindowsAdvertisementUntilThePlayerClosedIt) {
+  const fs::path recording = dir / "run.rec", first = dir / "first.jsonl";
+  auto r = Tarnwick(Run("--autoplay --levels 2 --no-development --record " + recording.string() + " --trace " +
+                        first.string()));
+  ASSERT_EQ(r.status, 0) << r.out;
+  long shown = 0;
+  for (const auto& line : Trace(first))
+    if (line["event"] == "ad" && line["kind"] == "interstitial" && line["action"] == "show") shown = line["frame"];
+  ASSERT_GT(shown, 0) << "the second win shows an interstitial";
+  // As if made in the window: the player closes the panel 300 frames after it came up.
+  std::istringstream in(FileText(recording));
+  std::ofstream out(dir / "window.rec");
+  long frame = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("\"ads\":\"at-once\"") != std::string::npos)
+      line.replace(line.find("\"ads\":\"at-once\""), 15, "\"ads\":\"window\"");
+    if (line.rfind("{\"dt\":", 0) == 0 && ++frame == shown + 301)  // the trace counts frames from 0
+      line = line.find("\"events\":[") != std::string::npos
+                 ? line.replace(line.find("\"events\":[") + 10, 0, "[\"ad-close\"],")
+                 : line.substr(0, line.size() - 1) + ",\"events\":[[\"ad-close\"]]}";
+    out << line << '\n';
+  }
+  out.close();
+  const fs::path replayed = dir / "replayed.jsonl";
+  r = Tarnwick("replay " + (dir / "window.rec").string() + " --content " + TW_CONTENT + " --trace " +
+               replayed.string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  long closed = 0;
+  double shownAt = -1, closedAt = -2;
+  for (const auto& line : Trace(replayed)) {
+    const long at = line["frame"];
+    if (line["event"] == "ad" && line["kind"] == "interstitial" && line["action"] == "show") shownAt = line["time"];
+    if (line["event"] == "ad" && line["kind"] == "interstitial" && line["action"] == "closed") {
+      closed = at;
+      closedAt = line["time"];
+    }
+    EXPECT_FALSE(at > shown && at < shown + 300) << "nothing happens under the panel: " << line.dump();
+  }
+  EXPECT_EQ(closed, shown + 300);
+  EXPECT_EQ(shownAt, closedAt) << "the game's time stands still under the panel";
+}
