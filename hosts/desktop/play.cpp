@@ -17,7 +17,6 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
-#include "platform/engine/trace.h"
 #include "platform/sdk/publisher.h"
 
 #include <algorithm>
@@ -175,20 +174,7 @@ int RunWindow(const PlayOptions& options, Session& session, Headless::Driver& dr
               const std::optional<Core::LocalDateTime>& now) {
   if (now) Core::GameClock::Start(*now);
   driver.WatchPrefs();
-  // The first scene of the build list wakes before the first frame.
-  Engine::ContentErrors errors;
-  const auto scenes = Engine::Scenes::BuildList(errors);
-  const int first = scenes.empty() ? -1 : Engine::Content::BuildScene(scenes.front(), errors);
-  if (first < 0) {
-    std::cerr << errors.Joined();
-    return 2;
-  }
-  if (const auto startUp = App::StartUpProblems(); !startUp.empty()) {
-    for (const auto& line : startUp) std::cerr << line << "\n";
-    return 2;
-  }
-  Engine::World::Get().ActivateScene(first);
-  Engine::Trace::Emit("scene", {{"name", scenes.front()}, {"result", "Success"}});
+  if (!App::StartFirstScene()) return 2;
 
   // A script or the bot plays frames of 1/60 s, as headless; with --frames
   // they are drawn as fast as they can be.

@@ -4,10 +4,6 @@
 #include "hosts/app.h"
 #include "hosts/content_check.h"
 #include "hosts/headless/driver.h"
-#include "platform/engine/content.h"
-#include "platform/engine/log.h"
-#include "platform/engine/time.h"
-#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -111,21 +107,7 @@ int Run(const RunOptions& options) {
   if (now) Core::GameClock::Start(*now);
   driver.WatchPrefs();
 
-  // The first scene of the build list wakes before the first frame.
-  Engine::World& world = Engine::World::Get();
-  Engine::ContentErrors errors;
-  auto scenes = Engine::Scenes::BuildList(errors);
-  int scene = scenes.empty() ? -1 : Engine::Content::BuildScene(scenes.front(), errors);
-  if (scene < 0) {
-    std::cerr << errors.Joined();
-    return finish(2);
-  }
-  if (const auto startUp = App::StartUpProblems(); !startUp.empty()) {
-    for (const auto& line : startUp) std::cerr << line << "\n";
-    return finish(2);
-  }
-  world.ActivateScene(scene);
-  Engine::Trace::Emit("scene", {{"name", scenes.front()}, {"result", "Success"}});
+  if (!App::StartFirstScene()) return finish(2);
 
   // A replay lasts its frames; with --frames a run lasts that long;
   // otherwise until the script or the bot is done (600 frames with neither).
@@ -150,7 +132,7 @@ int Run(const RunOptions& options) {
       dt = options.replay->frames[size_t(frame)].dt;
     }
     Engine::Input::BeginFrame();
-    world.RunFrame(dt);
+    Engine::World::Get().RunFrame(dt);
     if (recorder.open()) recorder.EndFrame(dt, Engine::Screen::width, Engine::Screen::height);
     if (!driver.traceOk() || (recorder.open() && !recorder.ok())) return finish(2);
   }
