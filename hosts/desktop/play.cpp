@@ -1,5 +1,6 @@
 #include "hosts/desktop/play.h"
 
+#include "core/prefs/game_clock.h"
 #include "hosts/content_check.h"
 #include "hosts/desktop/font_atlas.h"
 #include "hosts/desktop/gpu_cache.h"
@@ -10,6 +11,7 @@
 #include "hosts/desktop/sdl_input.h"
 #include "hosts/desktop/ui_renderer.h"
 #include "hosts/desktop/window.h"
+#include "hosts/headless/recording.h"
 #include "platform/engine/content.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
@@ -18,13 +20,16 @@
 #include "platform/sdk/publisher.h"
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
+#include <optional>
 
 namespace Desktop {
 
 namespace {
 
 constexpr float kFixedFrame = 1.0f / 60.0f;
+constexpr int kDrivenFrameRate = 60;
 // A stall (a breakpoint, a dragged window) counts as this much time at most.
 constexpr float kLongestFrame = 0.1f;
 
@@ -54,8 +59,9 @@ void OpenFont(FontAtlas& atlas) {
 // an order that keeps the engine from reaching a part that is gone.
 class Session {
  public:
+  // Without `placeholderAds` full-screen advertisements close at once, as headless.
   Session(Window& window, std::unique_ptr<SceneRenderer> scene, std::unique_ptr<UiRenderer> ui,
-          std::unique_ptr<GpuCache> cache, std::unique_ptr<FontAtlas> atlas)
+          std::unique_ptr<GpuCache> cache, std::unique_ptr<FontAtlas> atlas, bool placeholderAds)
       : window_(window),
         cache_(std::move(cache)),
         atlas_(std::move(atlas)),
@@ -63,7 +69,7 @@ class Session {
         ui_(std::move(ui)),
         ads_(ShowDuration()),
         audio_(OpenAudio()) {
-    Engine::Publisher::SetPresenter(&ads_);
+    if (placeholderAds) Engine::Publisher::SetPresenter(&ads_);
     Engine::SetAudioBackend(audio_.get());
     drawHook_ = Engine::World::Get().AddHook(Engine::FramePhase::Draw, [this] { Draw(); });
   }
@@ -86,6 +92,7 @@ class Session {
         input_.Handle(e);
       } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
         ads_.Press(input_.ToScreen(e.button.x, e.button.y), window_.drawableSize());
+        if (!Engine::Publisher::IsShowing() && onAdClosed) onAdClosed();
       }
     }
     return true;
@@ -94,9 +101,7 @@ class Session {
   // One frame of `dt` seconds, drawn and shown; with `capture`, what it
   // drew is written there as a PNG before it is shown.
   void RunFrame(float dt, const std::filesystem::path* capture) {
-    const Engine::Vector2 drawable = window_.drawableSize();
-    Engine::Screen::width = std::max(1, int(drawable.x));
-    Engine::Screen::height = std::max(1, int(drawable.y));
+    SizeScreen();
     capture_ = capture;
     Engine::Input::BeginFrame();
     Engine::World::Get().RunFrame(dt);
@@ -104,6 +109,18 @@ class Session {
     cache_->Sweep();
     window_.Swap();
   }
+
+  // Hears the player close an advertisement's panel.
+  std::function<void()> onAdClosed;
+
+  // The screen the next frame runs on: the window's drawable pixels.
+  void SizeScreen() {
+    const Engine::Vector2 drawable = window_.drawableSize();
+    Engine::Screen::width = std::max(1, int(drawable.x));
+    Engine::Screen::height = std::max(1, int(drawable.y));
+  }
+
+  void SetVsync(bool on) { window_.SetVsync(on); }
 
   bool captureTaken() const { return captureTaken_; }
   // The outcome of the last capture: false with the reason when it failed.
@@ -144,21 +161,85 @@ class Session {
   std::string captureError_;
 };
 
-// Sleeps out the rest of a frame when the game asks for a frame rate.
-void Pace(Uint64 frameStart) {
-  if (Engine::Time::targetFrameRate <= 0) return;
-  const double budget = 1.0 / Engine::Time::targetFrameRate;
+// Sleeps out the rest of a frame of `frameRate` frames a second (none: as fast as it comes).
+void Pace(Uint64 frameStart, int frameRate) {
+  if (frameRate <= 0) return;
+  const double budget = 1.0 / frameRate;
   const double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
   if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
+}
+
+// From the first scene to the last frame; the exit status.
+int RunWindow(const PlayOptions& options, Session& session, Headless::Driver& driver, Headless::Recorder& recorder,
+              const std::optional<Core::LocalDateTime>& now) {
+  if (now) Core::GameClock::Start(*now);
+  driver.WatchPrefs();
+  if (!App::StartFirstScene()) return 2;
+
+  // A script or the bot plays frames of 1/60 s, as headless; with --frames
+  // they are drawn as fast as they can be.
+  const bool fixedStep = options.frames >= 0 || driver.driven();
+  const std::filesystem::path* capture = options.screenshot.empty() ? nullptr : &options.screenshot;
+  session.SetVsync(options.frames < 0);
+  Uint64 last = SDL_GetPerformanceCounter();
+  for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    if (options.frames < 0 && driver.driven() && driver.done()) break;
+    if (!session.PumpEvents()) break;
+    if (!driver.BeforeFrame()) {
+      std::cerr << driver.failure() << "\n";
+      return 1;
+    }
+    const Uint64 at = SDL_GetPerformanceCounter();
+    const float real = float(double(at - last) / double(SDL_GetPerformanceFrequency()));
+    last = at;
+    const bool lastFrame = options.frames >= 0 && frame + 1 == options.frames;
+    const float dt = fixedStep ? kFixedFrame : std::clamp(real, 0.0f, kLongestFrame);
+    session.RunFrame(dt, lastFrame ? capture : nullptr);
+    if (recorder.open()) recorder.EndFrame(dt, Engine::Screen::width, Engine::Screen::height);
+    if (!driver.traceOk() || (recorder.open() && !recorder.ok())) return 2;
+    // A script or the bot plays at the pace of its frames, so that it can be watched.
+    if (options.frames < 0) Pace(at, driver.driven() ? kDrivenFrameRate : Engine::Time::targetFrameRate);
+  }
+  if (const Headless::Autoplay* bot = driver.bot(); bot && options.drive.levels > 0) bot->PrintSummary();
+  if (!capture) return 0;
+  // A run that ended before its last frame (the player closed the window)
+  // is pictured in one more.
+  std::string error;
+  if (!session.captureTaken()) session.RunFrame(kFixedFrame, capture);
+  if (!session.captured(error)) {
+    std::cerr << error << "\n";
+    return 2;
+  }
+  std::cout << "screenshot " << options.screenshot.generic_string() << ": scene " << Engine::Scenes::ActiveSceneName()
+            << ", frame " << Engine::Time::frameCount << ", " << Engine::Screen::width << "x" << Engine::Screen::height
+            << "\n";
+  return 0;
 }
 
 }  // namespace
 
 int Play(const PlayOptions& options) {
+  std::vector<std::string> problems;
+  std::vector<Headless::Command> commands;
+  Headless::Driver::Prepare(options.drive, commands, problems);
+  std::optional<Core::LocalDateTime> now;
+  if (!options.now.empty() && !(now = Core::DateFormat::ReadIso(options.now)))
+    problems.push_back("--now: expected an ISO 8601 date-time with its offset, such as 2026-12-31T23:30:00+01:00; "
+                       "found \"" + options.now + "\"");
+  // A recorded run needs a clock that a replay can set again.
+  if (!now && !options.record.empty()) now = Headless::RecordableNow();
   // The whole folder first: the play scene loads behind the loading page, and
   // a broken one would leave that page up for ever.
-  auto problems = App::CheckContent(options.setup.content);
-  if (problems.empty()) problems = App::Start(options.setup);
+  if (problems.empty()) problems = App::CheckContent(options.setup.content);
+  for (const auto& problem : problems) std::cerr << problem << "\n";
+  if (!problems.empty()) return 2;
+  // The trace hears the start-up too, as headless.
+  Headless::Driver driver(options.drive, std::move(commands), std::cout);
+  if (!driver.traceOk()) {
+    std::cerr << options.drive.trace.generic_string() << ": cannot write the trace\n";
+    return 2;
+  }
+  problems = App::Start(options.setup);
   for (const auto& problem : problems) std::cerr << problem << "\n";
   if (!problems.empty()) return 2;
   std::string error;
@@ -176,47 +257,32 @@ int Play(const PlayOptions& options) {
     std::cerr << error << "\n";
     return 2;
   }
-  Session session(*window, std::move(scene), std::move(ui), std::move(cache), std::move(atlas));
-
-  // The first scene of the build list wakes before the first frame.
-  Engine::ContentErrors errors;
-  const auto scenes = Engine::Scenes::BuildList(errors);
-  const int first = scenes.empty() ? -1 : Engine::Content::BuildScene(scenes.front(), errors);
-  if (first < 0) {
-    std::cerr << errors.Joined();
+  const bool driven = driver.driven();
+  Session session(*window, std::move(scene), std::move(ui), std::move(cache), std::move(atlas), !driven);
+  Headless::Recorder recorder;
+  if (!options.record.empty()) {
+    session.SizeScreen();
+    if (!Headless::StartRecording(recorder, options.record, options.setup.content, options.setup.seed, *now, !driven,
+                                  error)) {
+      std::cerr << error << "\n";
+      return 2;
+    }
+    session.onAdClosed = [&recorder] { recorder.Add({Headless::RecordedEvent::Kind::AdClose, {}, 0}); };
+    driver.OnClockAdvance([&recorder](long long seconds) {
+      recorder.Add({Headless::RecordedEvent::Kind::AdvanceClock, {}, seconds});
+    });
+  }
+  const int status = RunWindow(options, session, driver, recorder, now);
+  Engine::Input::SetFeedListener({});
+  if (recorder.open() && !recorder.Close()) {
+    std::cerr << options.record.generic_string() << ": cannot write the recording\n";
     return 2;
   }
-  if (const auto startUp = App::StartUpProblems(); !startUp.empty()) {
-    for (const auto& line : startUp) std::cerr << line << "\n";
+  if (!driver.Finish()) {
+    std::cerr << options.drive.trace.generic_string() << ": cannot write the trace\n";
     return 2;
   }
-  Engine::World::Get().ActivateScene(first);
-
-  const bool fixedStep = options.frames >= 0;
-  const std::filesystem::path* capture = options.screenshot.empty() ? nullptr : &options.screenshot;
-  window->SetVsync(!fixedStep);
-  Uint64 last = SDL_GetPerformanceCounter();
-  for (int frame = 0; !fixedStep || frame < options.frames; ++frame) {
-    if (!session.PumpEvents()) break;
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const float real = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
-    last = now;
-    const bool lastFrame = fixedStep && frame + 1 == options.frames;
-    session.RunFrame(fixedStep ? kFixedFrame : std::clamp(real, 0.0f, kLongestFrame), lastFrame ? capture : nullptr);
-    if (!fixedStep) Pace(now);
-  }
-  if (!capture) return 0;
-  // A run that ended before its last frame (the player closed the window)
-  // is pictured in one more.
-  if (!session.captureTaken()) session.RunFrame(kFixedFrame, capture);
-  if (!session.captured(error)) {
-    std::cerr << error << "\n";
-    return 2;
-  }
-  std::cout << "screenshot " << options.screenshot.generic_string() << ": scene " << Engine::Scenes::ActiveSceneName()
-            << ", frame " << Engine::Time::frameCount << ", " << Engine::Screen::width << "x" << Engine::Screen::height
-            << "\n";
-  return 0;
+  return status;
 }
 
 }  // namespace Desktop

@@ -3,330 +3,42 @@
 #include "core/prefs/game_clock.h"
 #include "hosts/app.h"
 #include "hosts/content_check.h"
-#include "hosts/headless/autoplay.h"
-#include "hosts/headless/screen_points.h"
-#include "hosts/headless/script.h"
-#include "platform/engine/content.h"
-#include "platform/engine/log.h"
-#include "platform/engine/time.h"
-#include "platform/engine/trace.h"
+#include "hosts/headless/driver.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
-#include "platform/prefs/prefs.h"
-
-#include <nlohmann/json.hpp>
+#include "platform/render/camera.h"
+#include "platform/sdk/publisher.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <limits>
-#include <sstream>
 
 namespace Headless {
 
-using Engine::Vector2;
-using nlohmann::json;
-
 namespace {
 
-std::string FieldText(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
-
-// "FIELD=VALUE" words match events whose field reads as VALUE.
-bool Matches(const json& line, const std::string& event, const std::vector<std::string>& filters) {
-  if (line["event"] != event) return false;
-  for (const auto& f : filters) {
-    size_t eq = f.find('=');
-    if (eq == std::string::npos) return false;
-    auto it = line.find(f.substr(0, eq));
-    if (it == line.end() || FieldText(*it) != f.substr(eq + 1)) return false;
-  }
-  return true;
-}
-
-// What the script's conditions read of the trace: a count for each event
-// pattern they name and the last game state. Nothing else of the trace is
-// kept, so a long run holds no more than a short one.
-class TraceTallies {
- public:
-  explicit TraceTallies(const std::vector<Command>& commands) {
-    for (const Command& c : commands) {
-      if (c.condition.kind != "seen" && c.condition.kind != "count") continue;
-      Pattern pattern = PatternOf(c.condition);
-      if (!Find(pattern)) tallies_.push_back({std::move(pattern), 0});
-    }
-  }
-  void Record(const json& line) {
-    for (Tally& tally : tallies_) tally.count += Matches(line, tally.pattern.event, tally.pattern.filters);
-    if (line["event"] == "state" && line.contains("value")) state_ = FieldText(line["value"]);
-  }
-  // The matching events so far of a "seen" or "count" condition.
-  int Count(const Condition& condition) const {
-    const Tally* tally = Find(PatternOf(condition));
-    return tally ? tally->count : 0;
-  }
-  const std::string& State() const { return state_; }
-
- private:
-  struct Pattern {
-    std::string event;
-    std::vector<std::string> filters;
-    bool operator==(const Pattern&) const = default;
-  };
-  struct Tally {
-    Pattern pattern;
-    int count;
-  };
-  static Pattern PatternOf(const Condition& c) {
-    const auto& a = c.args;
-    const size_t first = std::min(a.size(), size_t(c.kind == "count" ? 3 : 1));
-    return {a.empty() ? "" : a[0], std::vector<std::string>(a.begin() + long(first), a.end())};
-  }
-  const Tally* Find(const Pattern& pattern) const {
-    for (const Tally& tally : tallies_)
-      if (tally.pattern == pattern) return &tally;
-    return nullptr;
-  }
-
-  std::vector<Tally> tallies_;  // one per pattern of the script: a handful
-  std::string state_;
-};
-
-// Writes trace lines and hands each to the tallies.
-class TraceRecorder {
- public:
-  TraceRecorder(const std::filesystem::path& file, TraceTallies& tallies) : file_(file), tallies_(tallies) {
-    if (!file.empty()) out_.open(file, std::ios::trunc);
-  }
-  // False once the file asked for could not be opened or a write to it
-  // failed (a full disk): a run whose trace is lost has not succeeded.
-  bool ok() const { return file_.empty() || (out_.is_open() && out_.good()); }
-  void Record(std::string_view event, const json& fields) {
-    json line = {{"frame", Engine::Time::frameCount}, {"time", Engine::Time::time}, {"event", event}};
-    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
-    if (out_.is_open()) out_ << line.dump() << '\n';
-    tallies_.Record(line);
-  }
-  void Flush() {
-    if (out_.is_open()) out_.flush();
-  }
-
- private:
-  std::filesystem::path file_;
-  std::ofstream out_;
-  TraceTallies& tallies_;
-};
-
-class ScriptExecutor {
- public:
-  ScriptExecutor(std::vector<Command> commands, const TraceTallies& trace)
-      : commands_(std::move(commands)), trace_(trace) {}
-
-  bool done() const { return next_ >= commands_.size() && !action_; }
-  const std::string& failure() const { return failure_; }
-
-  // Runs commands until one needs frames to pass. False when one failed.
-  bool BeforeFrame() {
-    if (action_ && !StepAction()) return false;
-    while (!action_ && next_ < commands_.size()) {
-      const Command& c = commands_[next_++];
-      if (!Start(c)) return false;
-    }
-    return true;
-  }
-
- private:
-  // A command that spans frames: it is stepped once before each frame.
-  struct Action {
-    const Command* command;
-    int frame = 0;
-    double until = 0;
-    Vector2 from;
-  };
-
-  bool Fail(const Command& c, const std::string& why) {
-    failure_ = "script line " + std::to_string(c.line) + ": " + why;
-    return false;
-  }
-
-  bool Start(const Command& c) {
-    using Engine::Input;
-    switch (c.kind) {
-      case CommandKind::Wait:
-        action_ = Action{&c, 0, Engine::Time::unscaledTimeAsDouble + c.numbers[0], {}};
-        return StepAction();
-      case CommandKind::TouchDown: Input::PointerDown({c.numbers[0], c.numbers[1]}); return true;
-      case CommandKind::TouchMove: Input::PointerMove({c.numbers[0], c.numbers[1]}); return true;
-      case CommandKind::TouchUp: Input::PointerUp({c.numbers[0], c.numbers[1]}); return true;
-      case CommandKind::Tap:
-        Input::PointerDown({c.numbers[0], c.numbers[1]});
-        Input::PointerUp({c.numbers[0], c.numbers[1]});
-        return true;
-      case CommandKind::Drag:
-        Input::PointerDown({c.numbers[0], c.numbers[1]});
-        action_ = Action{&c, 0, 0, {c.numbers[0], c.numbers[1]}};
-        return true;
-      case CommandKind::Click: {
-        Engine::GameObject* go = Engine::World::Get().FindByPath(c.target, false);
-        if (!go) return Fail(c, "click: no active object at \"" + c.target + "\"");
-        auto centre = ButtonCentre(go);
-        if (!centre) return Fail(c, "click: \"" + c.target + "\" is not a button on screen");
-        Input::PointerDown(*centre);
-        Input::PointerUp(*centre);
-        return true;
-      }
-      case CommandKind::Key:
-        Input::KeyDown(c.target);
-        Input::KeyUp(c.target);
-        return true;
-      case CommandKind::AimAt:
-        if (!Engine::Input::GetMouseButton(0)) Input::PointerDown(Input::mousePosition());
-        action_ = Action{&c, 0, 0, Input::mousePosition()};
-        return true;
-      case CommandKind::WaitUntil:
-        action_ = Action{&c, 0, 0, {}};
-        return StepAction();
-      case CommandKind::Expect: {
-        std::string detail;
-        if (!Holds(c.condition, detail)) return Fail(c, "expect " + c.condition.text + " failed: " + detail);
-        return true;
-      }
-      case CommandKind::AdvanceClock: Core::GameClock::Advance(std::chrono::seconds(c.clockSeconds)); return true;
-    }
-    return true;
-  }
-
-  bool StepAction() {
-    Action& a = *action_;
-    const Command& c = *a.command;
-    using Engine::Input;
-    switch (c.kind) {
-      case CommandKind::Wait:
-        if (c.seconds ? Engine::Time::unscaledTimeAsDouble + 1e-9 >= a.until : a.frame >= int(c.numbers[0])) {
-          action_.reset();
-        }
-        break;
-      case CommandKind::Drag: {
-        int frames = std::max(1, int(c.numbers[4]));
-        float t = float(a.frame + 1) / float(frames);
-        Vector2 to{c.numbers[2], c.numbers[3]};
-        Vector2 p = Vector2::Lerp(a.from, to, t);
-        if (a.frame + 1 >= frames) {
-          Input::PointerMove(to);
-          Input::PointerUp(to);
-          action_.reset();
-        } else {
-          Input::PointerMove(p);
-        }
-        break;
-      }
-      case CommandKind::AimAt: {
-        Engine::GameObject* go = Engine::World::Get().Find(c.target);
-        if (!go) return Fail(c, "aim-at: no active object named \"" + c.target + "\"");
-        auto target = ScreenPointOf(go);
-        if (!target) return Fail(c, "aim-at: \"" + c.target + "\" is not in front of the main camera");
-        int frames = std::max(1, int(c.numbers[0]));
-        float t = float(a.frame + 1) / float(frames);
-        Input::PointerMove(Vector2::Lerp(a.from, *target, t));
-        if (a.frame + 1 >= frames) action_.reset();
-        break;
-      }
-      case CommandKind::WaitUntil: {
-        std::string detail;
-        if (Holds(c.condition, detail)) {
-          action_.reset();
-        } else if (a.frame >= c.within) {
-          return Fail(c, "wait-until " + c.condition.text + ": not true within " + std::to_string(c.within) +
-                             " frames (" + detail + ")");
-        }
-        break;
-      }
-      default: action_.reset(); break;
-    }
-    if (action_) ++action_->frame;
-    return true;
-  }
-
-  bool Holds(const Condition& c, std::string& detail) const {
-    const auto& a = c.args;
-    if (c.kind == "scene") {
-      std::string now = Engine::Scenes::ActiveSceneName();
-      detail = "the scene is \"" + now + "\"";
-      return now == a[0];
-    }
-    if (c.kind == "state") {
-      const std::string& now = trace_.State();
-      detail = "the state is \"" + now + "\"";
-      return now == a[0];
-    }
-    if (c.kind == "object" || c.kind == "no-object") {
-      bool found = Engine::World::Get().FindByPath(a[0], false) != nullptr;
-      detail = found ? "it exists" : "there is none";
-      return found == (c.kind == "object");
-    }
-    if (c.kind == "pref") return PrefHolds(a, detail);
-    CompareOp op;
-    if (c.kind == "timescale") {
-      ParseCompareOp(a[0], op);
-      detail = "the time scale is " + std::to_string(Engine::Time::timeScale);
-      return Compare(Engine::Time::timeScale, op, float(c.number));
-    }
-    if (c.kind == "frame") {
-      ParseCompareOp(a[0], op);
-      detail = "the frame is " + std::to_string(Engine::Time::frameCount);
-      return Compare(double(Engine::Time::frameCount), op, c.number);
-    }
-    const int n = trace_.Count(c);
-    detail = std::to_string(n) + " matching \"" + a[0] + "\" events";
-    if (c.kind == "seen") return n > 0;
-    ParseCompareOp(a[1], op);
-    return Compare(double(n), op, c.number);
-  }
-
-  bool PrefHolds(const std::vector<std::string>& a, std::string& detail) const {
-    const Engine::PrefsStore& store = Engine::Prefs::Store();
-    CompareOp op;
-    ParseCompareOp(a[1], op);
-    for (const auto& e : store.All()) {
-      if (e.key != a[0]) continue;
-      detail = "\"" + a[0] + "\" is " + e.value;
-      if (e.type == Engine::PrefType::String) return Compare(e.value, op, a[2]);
-      constexpr long long kMin = std::numeric_limits<long long>::min(), kMax = std::numeric_limits<long long>::max();
-      constexpr double kHuge = std::numeric_limits<double>::max();
-      long long stored = 0, wanted = 0;
-      double storedReal = 0, wantedReal = 0;
-      if (e.type == Engine::PrefType::Int && ParseWhole(e.value, kMin, kMax, stored) &&
-          ParseWhole(a[2], kMin, kMax, wanted))
-        return Compare(stored, op, wanted);
-      if (e.type != Engine::PrefType::Int && ParseFinite(e.value, -kHuge, kHuge, storedReal) &&
-          ParseFinite(a[2], -kHuge, kHuge, wantedReal))
-        return Compare(storedReal, op, wantedReal);
-      detail += ", which does not compare with \"" + a[2] + "\"";
-      return false;
-    }
-    detail = "\"" + a[0] + "\" is not stored";
-    return false;
-  }
-
-  std::vector<Command> commands_;
-  const TraceTallies& trace_;
-  size_t next_ = 0;
-  std::optional<Action> action_;
-  std::string failure_;
-};
-
 // A bot that neither wins nor loses (a level it cannot finish) stops here:
-// an hour of play at 60 frames a second.
+// an hour of play at 60 frames a second, for each level of a long run.
 constexpr int kAutoplayFrameLimit = 60 * 60 * 60;
 
-bool ReadFile(const std::filesystem::path& file, std::string& text) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
+// A replay of a recording made in the window: a full-screen advertisement
+// stays up until the recording says the player closed it.
+class HeldAds final : public Engine::AdPresenter {
+ public:
+  void Show(Engine::AdKind, const std::string&) override {}
+  void SetBannerVisible(bool, const std::string&) override {}
+};
+
+void Feed(const RecordedFrame& frame) {
+  Engine::Screen::width = frame.width;
+  Engine::Screen::height = frame.height;
+  for (const RecordedEvent& e : frame.events) {
+    switch (e.kind) {
+      case RecordedEvent::Kind::Input: Engine::Input::Feed(e.input); break;
+      case RecordedEvent::Kind::AdClose: Engine::Publisher::CloseShown(); break;
+      case RecordedEvent::Kind::AdvanceClock: Core::GameClock::Advance(std::chrono::seconds(e.seconds)); break;
+    }
+  }
 }
 
 }  // namespace
@@ -338,105 +50,93 @@ int Run(const RunOptions& options) {
     std::cerr << "--dt: expected a positive, finite number of seconds per frame\n";
     return 2;
   }
-  if ((options.autoplay || options.autoplayBad) && !options.script.empty()) {
-    std::cerr << "--autoplay and --script both drive the touch input; give one of them\n";
-    return 2;
-  }
-  std::optional<Core::LocalDateTime> now;
-  if (!options.now.empty()) {
-    now = Core::DateFormat::ReadIso(options.now);
-    if (!now) {
-      std::cerr << "--now: expected an ISO 8601 date-time with its offset, such as 2026-12-31T23:30:00+01:00; found \""
-                << options.now << "\"\n";
-      return 2;
-    }
-  }
+  const DriveOptions drive{options.script, options.trace,   options.autoplay, options.autoplayBad,
+                           options.levels, options.onLevel, options.onEvent,     options.carelessEverywhere};
+  std::vector<std::string> problems;
   std::vector<Command> commands;
-  if (!options.script.empty()) {
-    std::string text;
-    if (!ReadFile(options.script, text)) {
-      std::cerr << options.script.generic_string() << ": cannot read the script\n";
-      return 2;
-    }
-    std::vector<ParseError> errors;
-    commands = ParseScript(text, errors);
-    for (const auto& e : errors) std::cerr << options.script.generic_string() << ":" << e.line << ": " << e.message << "\n";
-    if (!errors.empty()) return 2;
+  const bool prepared = Driver::Prepare(drive, commands, problems);
+  std::optional<Core::LocalDateTime> now;
+  if (prepared && !options.now.empty()) {
+    now = Core::DateFormat::ReadIso(options.now);
+    if (!now)
+      problems.push_back("--now: expected an ISO 8601 date-time with its offset, such as 2026-12-31T23:30:00+01:00; "
+                         "found \"" + options.now + "\"");
   }
-
+  // A recorded run needs a clock that a replay can set again.
+  if (!now && !options.record.empty()) now = RecordableNow();
   // The whole folder first: a broken file that the first frames do not
   // reach would otherwise surface minutes later, or never.
-  if (const auto problems = App::CheckContent(options.content); !problems.empty()) {
-    for (const auto& p : problems) std::cerr << p << "\n";
-    return 2;
-  }
+  if (problems.empty()) problems = App::CheckContent(options.content);
+  for (const auto& p : problems) std::cerr << p << "\n";
+  if (!problems.empty()) return 2;
 
-  TraceTallies tallies(commands);
-  TraceRecorder trace(options.trace, tallies);
+  Driver driver(drive, std::move(commands), options.botOut ? *options.botOut : std::cout);
   auto traceLost = [&] {
     std::cerr << options.trace.generic_string() << ": cannot write the trace\n";
     return 2;
   };
-  if (!trace.ok()) return traceLost();
-  Engine::Trace::SetListener([&trace](std::string_view event, const json& fields) { trace.Record(event, fields); });
-  int logSink = Engine::Log::AddSink([](Engine::LogLevel level, std::string_view text) {
-    Engine::Trace::Emit("log", {{"level", Engine::LogLevelName(level)}, {"text", std::string(text)}});
-  });
+  if (!driver.traceOk()) return traceLost();
+  HeldAds heldAds;
+  Recorder recorder;
   auto finish = [&](int status) {
-    Engine::Log::RemoveSink(logSink);
-    Engine::Trace::SetListener({});
-    trace.Flush();
+    const bool traced = driver.Finish();
     Engine::World::Get().Reset();  // every OnDestroy runs while the services still exist
-    return trace.ok() ? status : traceLost();
+    Engine::Publisher::SetPresenter(nullptr);
+    Engine::Input::SetFeedListener({});
+    if (recorder.open() && !recorder.Close()) {
+      std::cerr << options.record.generic_string() << ": cannot write the recording\n";
+      return 2;
+    }
+    return traced ? status : traceLost();
   };
 
-  auto problems = App::Start({options.content, options.dataDir, options.seed});
+  problems = App::Start({options.content, options.dataDir, options.seed});
   for (const auto& p : problems) std::cerr << p << "\n";
   if (!problems.empty()) return finish(2);
+  if (options.replay && options.replay->header.adsInWindow) Engine::Publisher::SetPresenter(&heldAds);
+  if (!options.record.empty()) {
+    std::string error;
+    if (!StartRecording(recorder, options.record, options.content, options.seed, *now, false, error)) {
+      std::cerr << error << "\n";
+      return finish(2);
+    }
+    driver.OnClockAdvance([&recorder](long long seconds) {
+      recorder.Add({RecordedEvent::Kind::AdvanceClock, {}, seconds});
+    });
+  }
   if (now) Core::GameClock::Start(*now);
-  Engine::Prefs::Store().AddSetListener([](const Engine::PrefEntry& e) {
-    Engine::Trace::Emit("pref", {{"key", e.key}, {"type", Engine::PrefTypeName(e.type)}, {"value", e.value}});
-  });
+  driver.WatchPrefs();
 
-  // The first scene of the build list wakes before the first frame.
-  Engine::World& world = Engine::World::Get();
-  Engine::ContentErrors errors;
-  auto scenes = Engine::Scenes::BuildList(errors);
-  int scene = scenes.empty() ? -1 : Engine::Content::BuildScene(scenes.front(), errors);
-  if (scene < 0) {
-    std::cerr << errors.Joined();
-    return finish(2);
-  }
-  if (const auto startUp = App::StartUpProblems(); !startUp.empty()) {
-    for (const auto& line : startUp) std::cerr << line << "\n";
-    return finish(2);
-  }
-  world.ActivateScene(scene);
-  Engine::Trace::Emit("scene", {{"name", scenes.front()}, {"result", "Success"}});
+  if (!App::StartFirstScene()) return finish(2);
 
-  ScriptExecutor script(std::move(commands), tallies);
-  std::optional<Autoplay> bot;
-  if (options.autoplay || options.autoplayBad) bot.emplace(options.autoplayBad, std::cout);
-  // With --frames the run lasts that long; otherwise until the script or the
-  // bot is done (600 frames with neither).
-  const bool open = !options.script.empty() || bot;
-  const int frames = options.frames >= 0 ? options.frames : (open ? -1 : 600);
+  // A replay lasts its frames; with --frames a run lasts that long;
+  // otherwise until the script or the bot is done (600 frames with neither).
+  const int frames = options.replay ? int(options.replay->frames.size())
+                     : options.frames >= 0 ? options.frames
+                     : driver.driven()     ? -1
+                                           : 600;
+  const long long frameLimit = (long long)kAutoplayFrameLimit * std::max(1, options.levels);
   for (int frame = 0;; ++frame) {
-    if (frames >= 0 ? frame >= frames : (bot ? bot->done() : script.done())) break;
-    if (bot && frame >= kAutoplayFrameLimit) {
-      std::cerr << "--autoplay: the bot did not finish within " << kAutoplayFrameLimit << " frames\n";
+    if (frames >= 0 ? frame >= frames : driver.done()) break;
+    if (driver.bot() && frame >= frameLimit) {
+      std::cerr << "--autoplay: the bot did not finish within " << frameLimit << " frames\n";
       return finish(1);
     }
-    if (bot) bot->BeforeFrame();
-    if (!script.BeforeFrame()) {
-      std::cerr << script.failure() << "\n";
-      Engine::Trace::Emit("log", {{"level", "error"}, {"text", script.failure()}});
+    if (!driver.BeforeFrame()) {
+      std::cerr << driver.failure() << "\n";
       return finish(1);
+    }
+    float dt = options.dt;
+    if (options.replay) {
+      Feed(options.replay->frames[size_t(frame)]);
+      dt = options.replay->frames[size_t(frame)].dt;
     }
     Engine::Input::BeginFrame();
-    world.RunFrame(options.dt);
-    if (!trace.ok()) return finish(2);
+    Engine::World::Get().RunFrame(dt);
+    if (recorder.open()) recorder.EndFrame(dt, Engine::Screen::width, Engine::Screen::height);
+    if (!driver.traceOk() || (recorder.open() && !recorder.ok())) return finish(2);
   }
+  if (const Autoplay* bot = driver.bot(); bot && options.levels > 0) bot->PrintSummary();
   return finish(0);
 }
 
