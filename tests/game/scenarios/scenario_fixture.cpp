@@ -56,6 +56,8 @@ std::vector<std::string> ScenarioTest::AllLevels() const {
 LevelPlan ScenarioTest::Plan(const std::string& prefab) const {
   LevelPlan plan{prefab, {}, {}, 0};
   const nlohmann::json root = ReadJson(prefab + ".json")["root"];
+  plan.isBonus = root["components"][0]["type"] == "BonusLevel";
+  if (plan.isBonus) return plan;
   std::map<std::string, nlohmann::json> byId;
   std::function<void(const nlohmann::json&)> index = [&](const nlohmann::json& object) {
     if (object.contains("id")) byId[object["id"]] = object;
@@ -94,6 +96,12 @@ int ScenarioTest::LevelXp(const LevelPlan& plan) const {
   int xp = 0;
   for (int rank : plan.enemyRanks) xp += 10 * rows.at(size_t(rank)).value("DropXpCount", 0);
   return xp;
+}
+
+int ScenarioTest::BonusKillXp() const {
+  const nlohmann::json rows = SceneFields("RankController", "RankController")["_enemyRankDatas"];
+  const int rank = SceneFields("LevelManager", "LevelManager").value("_rankEnemiesOnBonusLevel", 0);
+  return 10 * rows.at(size_t(rank)).value("DropXpCount", 0);
 }
 
 int ScenarioTest::RankFor(int totalXp) const {
