@@ -2,10 +2,12 @@
 
 #include "core/audio/audio_manager.h"
 #include "core/pools/pool.h"
+#include "game/enemies/enemy_ragdoll_component.h"
 #include "platform/engine/layers.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/queries.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Tarnwick {
@@ -70,20 +72,27 @@ void BonusExplosionEnemy::Kill(bool isKilledByPlayer) {
                      Core::SoundSettings(true, kExplosionVolume, false, 1, 1, kExplosionMaxDistance, nullptr));
 }
 
-// Each victim dies through its own Kill, so a balloon in the blast bursts in
-// turn; this enemy is already dead and is skipped.
+// An enemy's shapes are the bones of its ragdoll, so the blast finds the
+// bones it reaches and kills their enemies, each once. Each victim dies
+// through its own Kill, so a balloon in the blast bursts in turn; this enemy
+// is already dead and is skipped.
 void BonusExplosionEnemy::Explode() {
-  std::array<Engine::Collider*, kMaxBlastTargets> found{};
+  std::array<Engine::Collider*, kMaxBlastShapes> found{};
   const Engine::Vector3 center = transform()->position();
   const int count = Engine::Physics::OverlapSphereNonAlloc(center, _explosionRadius, found,
-                                                           Engine::Layers::GetMask({"Enemy"}),
-                                                           Engine::QueryTriggerInteraction::Collide);
+                                                           Engine::Layers::GetMask({"EnemyRagdoll"}),
+                                                           Engine::QueryTriggerInteraction::Ignore);
   // The blast may free shapes; enemies are held weakly while the others die.
-  std::array<Engine::Ref<Enemy>, kMaxBlastTargets> victims;
+  std::array<Engine::Ref<Enemy>, kMaxBlastShapes> victims;
   int victimCount = 0;
-  for (int i = 0; i < count; ++i)
-    if (Enemy* enemy = found[size_t(i)]->gameObject()->GetComponent<Enemy>(); enemy && enemy->IsLive())
+  for (int i = 0; i < count; ++i) {
+    const auto* bone = found[size_t(i)]->GetComponentInParent<EnemyRagdollComponent>();
+    Enemy* enemy = bone ? bone->Enemy() : nullptr;
+    if (!enemy || !enemy->IsLive()) continue;
+    const auto seen = victims.begin() + victimCount;
+    if (std::find(victims.begin(), seen, Engine::Ref<Enemy>(enemy)) == seen)
       victims[size_t(victimCount++)] = Engine::Ref<Enemy>(enemy);
+  }
   for (int i = 0; i < victimCount; ++i) {
     Enemy* enemy = victims[size_t(i)].get();
     if (enemy && enemy->IsLive()) KillInBlast(*enemy, KillEffect::Default, center);

@@ -59,13 +59,13 @@ class BonusExplosionEnemy : public BonusEnemy {
     v("_destrctedBalloon", _destrctedBalloon);
   }
 
-  // The most enemies one blast reaches; far more than a bonus level runs at once.
-  static constexpr int kMaxBlastTargets = 64;
+  // The most ragdoll bones one blast reaches; far more than a bonus level's runners have near each other.
+  static constexpr int kMaxBlastShapes = 256;
   static constexpr float kExplosionVolume = 0.5f;
   static constexpr float kExplosionMaxDistance = 500;
 
-  // Dies, bursts the balloon and kills every living enemy within the blast
-  // radius (their shapes on the "Enemy" layer).
+  // Dies, bursts the balloon and kills every living enemy with a ragdoll
+  // bone within the blast radius.
   void Kill(bool isKilledByPlayer) override;
   using Enemy::Kill;
   // Back to life with the whole balloon.

@@ -47,13 +47,13 @@ void SurveillanceCamera::Update() {
 void SurveillanceCamera::FixedUpdate() {
   if (!_isWorking || !_isEnabledAi || _isAlert || !_fieldOfView) return;
   const GameManager* game = GameManager::Instance();
-  if (game && game->GameState() == GameState::Gameplay && !_fieldOfView->VisibleTargets().empty()) {
-    // A copy: the alarm it raises may change what the cone lists.
-    const std::vector<Engine::GameObject*> targets = _fieldOfView->VisibleTargets();
-    TargetDetectionHelper::DetectionHelp(targets, [this](Engine::Vector3 position, bool isSeeBody, bool isInst) {
-      StartAlert(position, isSeeBody, isInst);
-    });
-  }
+  // The list as it stands: only this camera's own scan changes it, and the
+  // alarm (which ends the walk through it) scans nothing.
+  if (game && game->GameState() == GameState::Gameplay && !_fieldOfView->VisibleTargets().empty())
+    TargetDetectionHelper::DetectionHelp(_fieldOfView->VisibleTargets(),
+                                         [this](Engine::Vector3 position, bool isSeeBody, bool isInst) {
+                                           StartAlert(position, isSeeBody, isInst);
+                                         });
   if (!_isAlert) _fieldOfView->FindVisibleTargets();
 }
 
