@@ -3,6 +3,7 @@
 #include "core/prefs/prefs_container.h"
 #include "game/economy/rank_controller.h"
 #include "game/enemies/bonus_enemy.h"
+#include "game/enemies/enemy_base.h"
 #include "game/levels/bonus_level.h"
 #include "game/levels/level_manager.h"
 #include "game/player/main_character.h"
@@ -57,10 +58,17 @@ TEST_F(BonusLevelTest, TheTimerWinsWithExperienceForEveryKillAndNoneForTheRunner
   BonusLevel* level = PlayFirstBonusLevel();
   ASSERT_NE(level, nullptr);
   EXPECT_TRUE(Game().LevelManager()->CurrentLevel().IsBonusLevel());
+  const auto buttons = level->gameObject()->GetComponentsInChildren<Tarnwick::AlertButton>();
+  ASSERT_FALSE(buttons.empty());
+  for (const Tarnwick::AlertButton* button : buttons) EXPECT_TRUE(button->IsAlert()) << "every alarm rings from the build on";
   TapToStart();
   const float startedAt = Engine::Time::time;
   ASSERT_TRUE(RunUntil([&] { return level->EnemiesOnLevel().size() >= 3; }, 120));
 
+  for (const Engine::Ref<Enemy>& enemy : level->EnemiesOnLevel()) {
+    EXPECT_FALSE(enemy->EnemyBase()->FieldOfView()->gameObject()->activeSelf()) << "runners cannot see";
+    EXPECT_FALSE(enemy->EnemyBase()->Rank()->gameObject()->activeSelf()) << "and carry no rank icon";
+  }
   // Two die at once; every other runner is left to reach its exit.
   std::vector<Engine::Ref<Enemy>> shot(level->EnemiesOnLevel().begin(), level->EnemiesOnLevel().begin() + 2);
   std::set<const Enemy*> escaped;
