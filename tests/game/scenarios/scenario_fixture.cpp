@@ -54,7 +54,7 @@ std::vector<std::string> ScenarioTest::AllLevels() const {
 }
 
 LevelPlan ScenarioTest::Plan(const std::string& prefab) const {
-  LevelPlan plan{prefab, {}, {}, 0};
+  LevelPlan plan{prefab, {}, {}, {}, 0};
   const nlohmann::json root = ReadJson(prefab + ".json")["root"];
   plan.isBonus = root["components"][0]["type"] == "BonusLevel";
   if (plan.isBonus) return plan;
@@ -87,6 +87,10 @@ LevelPlan ScenarioTest::Plan(const std::string& prefab) const {
         }
     plan.stationEnemies.push_back(count);
     plan.enemies += count;
+    int cameras = 0;
+    for (const auto& component : station["components"])
+      if (component["type"] == "LevelPreset") cameras += int(component["fields"].value("_surveillanceCameras", nlohmann::json::array()).size());
+    plan.stationCameras.push_back(cameras);
   }
   return plan;
 }

@@ -19,6 +19,7 @@ struct LevelPlan {
   std::string prefab;           // "prefabs/levels/Station01"
   std::vector<int> enemyRanks;  // per station in play order, then per enemy
   std::vector<int> stationEnemies;
+  std::vector<int> stationCameras;  // per station, in play order
   int enemies = 0;
   bool isBonus = false;  // a bonus level: runners against a timer, no stations
 };

@@ -218,6 +218,14 @@ TEST_F(ScenarioTest, EveryLevelIsLostByACarelessShot) {
     const int playedWell = plan.stationEnemies.size() >= 3 ? plan.stationEnemies[0] : 0;
     EXPECT_GT(Game().MainCharacter()->KilledEnemiesOnLevel(), playedWell);
     EXPECT_LT(Game().MainCharacter()->KilledEnemiesOnLevel(), plan.enemies) << "lost before the level was cleared";
+    // Where the careless station has a camera, the bot prefers the enemies it sweeps over, and is caught by it.
+    const size_t careless = plan.stationEnemies.size() >= 3 ? 1 : 0;
+    if (plan.stationCameras.at(careless) > 0) {
+      bool byCamera = false;
+      for (const auto& alert : Events("alert"))
+        byCamera |= alert["source"].get<std::string>().rfind("Camera", 0) == 0;
+      EXPECT_TRUE(byCamera) << "a camera found the body";
+    }
   }
 }
 
