@@ -97,6 +97,26 @@ TEST_F(StationPropsPlayTest, ACameraThatFindsABodyAlertsTheLivingEnemiesOfItsSta
   EXPECT_LT(Engine::Quaternion::Angle(facing, camera->Rotator()->rotation()), 0.5f) << "an alarmed camera sweeps no more";
 }
 
+// The shipped camera sweeps 30 degrees in 3 s and pauses 1 s at each end.
+TEST_F(StationPropsPlayTest, TheSweepTurnsFromEndToEndAndPausesAtEach) {
+  Play();
+  auto yaw = [&] {
+    float y = camera->Rotator()->localEulerAngles().y;
+    return y > 180 ? y - 360 : y;
+  };
+  // The station switched the camera on in its first frame; the sweep started there.
+  Frames(3 * kSecond - 2);
+  EXPECT_NEAR(yaw(), 15, 0.5f) << "the right end";
+  Frames(kSecond / 2);
+  EXPECT_NEAR(yaw(), 15, 0.5f) << "pausing";
+  Frames(kSecond / 2 + kSecond * 3 / 2);
+  EXPECT_NEAR(yaw(), 0, 2) << "half-way back, in the middle";
+  Frames(kSecond * 3 / 2);
+  EXPECT_NEAR(yaw(), -15, 0.5f) << "the left end";
+  EXPECT_FALSE(camera->IsInSweep(camera->transform()->position() + camera->transform()->forward() * -3))
+      << "nothing behind it is ever in its cone";
+}
+
 TEST_F(StationPropsPlayTest, AShotBreaksACameraForItsRepairTimeWithAGreyCone) {
   Play();
   // The guards doze: one that saw the broken camera would be alerted, and the
