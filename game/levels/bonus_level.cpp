@@ -11,6 +11,7 @@
 #include "platform/engine/random.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Tarnwick {
 
@@ -34,18 +35,18 @@ void BonusLevel::CheckDesign(Engine::LoadContext& context) const {
     context.Pop();
   };
   auto noNulls = [&](const char* field, const auto& list, std::string_view expected) {
-    if (list.empty()) return problem(field, expected);
+    if (list.empty()) return problem(field, "at least one " + std::string(expected));
     context.Push(field);
     for (size_t i = 0; i < list.size(); ++i)
       if (!list[i]) {
         context.Push(i);
-        context.Error(expected);
+        context.Error(std::string(expected) + ", not null");
         context.Pop();
       }
     context.Pop();
   };
-  noNulls("_lineRandomPoints", _lineRandomPoints, "a spawn line (LineRandomPoint), not null");
-  noNulls("_destinations", _destinations, "an exit point, not null");
+  noNulls("_lineRandomPoints", _lineRandomPoints, "spawn line (LineRandomPoint)");
+  noNulls("_destinations", _destinations, "exit point");
   if (_spawnerData.empty()) problem("_spawnerData", "at least one enemy template");
   context.Push("_spawnerData");
   for (size_t i = 0; i < _spawnerData.size(); ++i)

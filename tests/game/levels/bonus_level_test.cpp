@@ -169,5 +169,23 @@ TEST_F(BonusLevelTest, AWaveBringsOneOrTwoRunnersWithTheDefaultRange) {
   EXPECT_EQ(sizes, (std::set<int>{1, 2}));
 }
 
+TEST_F(BonusLevelTest, ABonusLevelWithoutSpawnLinesExitsOrTemplatesIsADesignError) {
+  StartProcess();
+  auto* level = Engine::World::Get().CreateObject("Broken bonus level")->AddComponent<BonusLevel>();
+  struct Checks : Engine::LoadContext {
+    Checks() : LoadContext("prefabs/levels/Broken.json") {}
+    Engine::Object* Resolve(std::string_view, std::string& why) override {
+      why = "no references here";
+      return nullptr;
+    }
+  } context;
+  level->CheckDesign(context);
+  std::string all;
+  for (const std::string& line : context.errors()) all += line + "\n";
+  for (const char* field : {"_lineRandomPoints", "_destinations", "_spawnerData", "_startRandomPoint", "_lookPoint"})
+    EXPECT_NE(all.find(field), std::string::npos) << field << " in\n" << all;
+  EXPECT_EQ(all.find("_rangeCountSpawn"), std::string::npos) << "the default range (1, 3) is sound";
+}
+
 }  // namespace
 }  // namespace GameTests
