@@ -15,9 +15,17 @@
 // type, logs a warning once per animator and name and changes nothing; reads
 // then give 0 or false. Bool calls also read and set triggers.
 //
+// Poses: after each step the animator blends its states' clips (see
+// animator_controller.h) and sets the local pose of the bones they name,
+// found by name among the objects under it when it first plays. The bones'
+// rest poses are taken then too, once for the animator's life, so a pose
+// left by physics (a ragdoll) never becomes the rest pose. Headless runs
+// pose the bones alike: bodies and aiming follow them.
+//
 // A disabled animator stands still and sends no events. When it is enabled
 // again it starts over from the default states and parameter values, unless
 // keepAnimatorStateOnDisable is set (pooled objects come back fresh).
+#include "platform/animation/animation_clip.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/animation/animator_graph.h"
 #include "platform/engine/enum.h"
@@ -129,6 +137,10 @@ class Animator : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
+  // The bone objects by target of the controller's library, once bound
+  // (null where no object under the animator has the name).
+  const std::vector<Ref<Transform>>& bones() const { return rig_.bones; }
+
  private:
   using Kind = AnimatorParameterType;
   struct Playing {
@@ -181,7 +193,21 @@ class Animator : public Behaviour {
   bool keepStateOnDisable_ = false;
   float speed_ = 1;
 
+  // The bones the clips move, their rest poses and the scratch poses a frame
+  // blends in (sized once, so posing allocates nothing).
+  struct Rig {
+    const AnimationLibrary* library = nullptr;
+    std::vector<Ref<Transform>> bones;
+    std::vector<BonePose> rest, result, layer, clip;
+    std::vector<float> layerWeight;  // by bone: how much of the layer's pose is set
+  };
+  void BindRig() const;
+  void Pose(const AnimatorGraph& graph);
+  void AddStatePose(const AnimatorGraph& graph, const AnimatorGraph::State& state, const Playing& playing,
+                    float weight);
+
   mutable Runtime run_;
+  mutable Rig rig_;
   mutable std::set<std::string, std::less<>> warned_;
 };
 

@@ -1,0 +1,45 @@
+#pragma once
+// Puts a model on an object, as a prefab's visual:
+//
+//   {"type": "ModelVisual", "fields": {"model": "models/enemy.glb"}}
+//
+// On Awake every node of the model becomes an object under this one, found
+// by name first: an object the prefab already has under it (with its
+// bodies, colliders and attach points) is the bone and keeps its pose;
+// nodes it lacks are made as children of their parent node's object, in the
+// model's pose. Each mesh of the model is drawn on its node's object:
+// skinned ones by a SkinnedMeshRenderer bent by the joints' objects, others
+// by a MeshFilter and MeshRenderer. A renderer the object has already keeps
+// its materials (variants colour the same model); one without gets the
+// model's. An animator whose controller takes its clips from the same model
+// then moves the bones, and the meshes follow.
+#include "platform/engine/object.h"
+#include "platform/engine/reflect.h"
+#include "platform/model/model.h"
+
+namespace Engine {
+
+class ModelVisual : public Behaviour {
+  TW_REFLECT(ModelVisual, Engine::Behaviour)
+ public:
+  template <class V>
+  void Reflect(V& v) {
+    Behaviour::Reflect(v);
+    v("model", model_);
+  }
+  Model* model() const { return model_.get(); }
+  void SetModel(Model* model) { model_.Reset(model); }
+
+  // Builds (or finds) the bones and renderers; Awake calls it, and calling
+  // it again changes nothing.
+  void Build();
+  void Awake() override { Build(); }
+
+ private:
+  Transform* Bone(const Model& model, size_t node, std::vector<Transform*>& built);
+  void AddPart(const Model& model, const Model::Part& part, const std::vector<Transform*>& built);
+
+  Ref<Model> model_;
+};
+
+}  // namespace Engine
