@@ -145,7 +145,7 @@ void Animator::BindRig() const {
   if (!library) return;
   const size_t n = library->targets.size();
   for (const std::string& name : library->targets) {
-    Transform* bone = FindBone(transform(), name);
+    Transform* bone = FindBone(avatarRoot_ ? avatarRoot_.get() : transform(), name);
     rig_.bones.emplace_back(bone);
     rig_.rest.push_back(RestOf(bone));
   }

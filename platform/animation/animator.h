@@ -17,7 +17,8 @@
 //
 // Poses: after each step the animator blends its states' clips (see
 // animator_controller.h) and sets the local pose of the bones they name,
-// found by name among the objects under it when it first plays. The bones'
+// found by name among the objects under `avatarRoot` (itself when unset)
+// when it first plays. The bones'
 // rest poses are taken then too, once for the animator's life, so a pose
 // left by physics (a ragdoll) never becomes the rest pose. Headless runs
 // pose the bones alike: bodies and aiming follow them.
@@ -64,6 +65,7 @@ class Animator : public Behaviour {
     v("updateMode", updateMode_);
     v("applyRootMotion", applyRootMotion_);
     v("keepAnimatorStateOnDisable", keepStateOnDisable_);
+    v("avatarRoot", avatarRoot_);
   }
   ~Animator() override;
 
@@ -188,6 +190,7 @@ class Animator : public Behaviour {
   void Send(const std::vector<AnimationEvent>& fired);
 
   Ref<AnimatorController> controller_;
+  Ref<Transform> avatarRoot_;
   AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
   bool applyRootMotion_ = false;
   bool keepStateOnDisable_ = false;
