@@ -14,13 +14,23 @@ Vector4 Mix(Vector4 a, Vector4 b, float t) {
 Vector4 Scaled(Vector4 v, float s) { return {v.x * s, v.y * s, v.z * s, v.w * s}; }
 Vector4 Sum(Vector4 a, Vector4 b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
 
+// Between keys less than about 20 degrees apart, normalising the mixed
+// quaternion is as good as the spherical path (off by under 0.05 degrees)
+// at a fraction of its cost; wider turns take the spherical path.
 Vector4 Slerped(Vector4 a, Vector4 b, float t) {
-  const Quaternion q = Quaternion::SlerpUnclamped({a.x, a.y, a.z, a.w}, {b.x, b.y, b.z, b.w}, t);
+  float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  if (dot < 0) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    dot = -dot;
+  }
+  const Quaternion q = dot > 0.985f ? UnitQuaternion({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
+                                                             a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t})
+                                    : Quaternion::SlerpUnclamped({a.x, a.y, a.z, a.w}, {b.x, b.y, b.z, b.w}, t);
   return {q.x, q.y, q.z, q.w};
 }
 
 Vector4 NormalizedQuaternion(Vector4 v) {
-  const Quaternion q = Quaternion::Normalize({v.x, v.y, v.z, v.w});
+  const Quaternion q = UnitQuaternion({v.x, v.y, v.z, v.w});
   return {q.x, q.y, q.z, q.w};
 }
 

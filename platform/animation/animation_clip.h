@@ -12,6 +12,7 @@
 #include "platform/engine/enum.h"
 #include "platform/engine/math.h"
 
+#include <cmath>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,15 @@ struct AnimationClip {
   float length = 0;  // seconds: the time of the last key of any channel
   std::vector<AnimationChannel> channels;
 };
+
+// The rotation scaled to unit length (one root and four products, which
+// posing does for every bone of every clip); identity for a zero one.
+inline Quaternion UnitQuaternion(Quaternion q) {
+  const float lengthSquared = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+  if (lengthSquared < 1e-12f) return Quaternion::identity();
+  const float inverse = 1.0f / std::sqrt(lengthSquared);
+  return {q.x * inverse, q.y * inverse, q.z * inverse, q.w * inverse};
+}
 
 // A local pose of one bone; `mask` says which parts a clip set.
 struct BonePose {

@@ -194,10 +194,12 @@ void Animator::Pose(const AnimatorGraph& graph) {
       const BonePose& in = rig_.layer[b];
       if (total <= 0 || !in.mask) continue;
       const float w = run.weight;
-      const Quaternion q = Quaternion::Normalize(in.rotation);
-      out.position = Vector3::LerpUnclamped(out.position, in.position * (1 / total), w);
-      out.rotation = Quaternion::Slerp(out.rotation, q, w);
-      out.scale = Vector3::LerpUnclamped(out.scale, in.scale * (1 / total), w);
+      const Quaternion q = UnitQuaternion(in.rotation);
+      const Vector3 position = in.position * (1 / total), scale = in.scale * (1 / total);
+      const bool whole = w >= 1;
+      out.position = whole ? position : Vector3::LerpUnclamped(out.position, position, w);
+      out.rotation = whole ? q : Quaternion::Slerp(out.rotation, q, w);
+      out.scale = whole ? scale : Vector3::LerpUnclamped(out.scale, scale, w);
       out.mask |= in.mask;
     }
   }
