@@ -70,7 +70,6 @@ in vec4 vShadow;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadows;
-uniform float uShadowTexel;
 uniform vec4 uColor;
 uniform float uEmission;
 uniform float uColoress;
@@ -93,16 +92,14 @@ float FogAmount(float d) {
   return clamp((d - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
 }
 
-// How much of the sun reaches the point: 1 in the open, 0 in full shadow,
-// softened over nine taps. Outside the shadow map there is no shadow.
+// How much of the sun reaches the point: 1 in the open, 0 in full shadow.
+// The map is read filtered, which blends the four nearest comparisons and
+// softens the edge. Outside the shadow map there is no shadow.
 float Sunlit() {
   if (uShadows == 0) return 1.0;
   vec3 p = vShadow.xyz / vShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float sum = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y) sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - 0.0015));
-  return sum / 9.0;
+  return texture(uShadowMap, vec3(p.xy, p.z - 0.002));
 }
 
 void main() {
@@ -358,7 +355,6 @@ void SceneRenderer::DrawCamera(const Engine::Camera& camera, const std::vector<E
   UploadColor3(p("uAmbient"), lighting.ambient);
   gl::Uniform1i(p("uShadowMap"), 1);
   gl::Uniform1i(p("uShadows"), lighting.shadows ? 1 : 0);
-  gl::Uniform1f(p("uShadowTexel"), 1.0f / kShadowMapSize);
   UploadMatrix(p("uShadowMatrix"), lighting.shadowMatrix);
   gl::ActiveTexture(GL_TEXTURE1);
   gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -556,8 +552,8 @@ void SceneRenderer::DrawShadowMap(const Engine::Camera& camera, const std::vecto
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-// Opaque, lit meshes on a layer the main camera sees cast shadows; view
-// cones, sprites, particles and see-through surfaces do not.
+// Opaque, lit meshes cast shadows; view cones, sprites, particles and
+// see-through surfaces do not.
 bool SceneRenderer::CastsShadow(const Engine::Renderer& r) const {
   if (!r.enabled() || !r.gameObject()->activeInHierarchy() || !r.HasGeometry()) return false;
   if (!dynamic_cast<const Engine::MeshRenderer*>(&r) && !dynamic_cast<const Engine::SkinnedMeshRenderer*>(&r))

@@ -43,10 +43,10 @@ class SceneRenderer {
   struct DrawCall;
   struct Lighting;
 
-  static constexpr int kShadowMapSize = 2048;
+  static constexpr int kShadowMapSize = 512;
   // Half the width of the square the shadow map covers, in metres, about
   // the point the main camera looks at.
-  static constexpr float kShadowReach = 22.0f;
+  static constexpr float kShadowReach = 15.0f;
 
   SceneRenderer(GpuCache& cache, std::unique_ptr<Program> scene, std::unique_ptr<Program> sky,
                 std::unique_ptr<Program> depth);
