@@ -53,6 +53,14 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 int Animator::StringToHash(std::string_view name) { return AnimatorHash(name); }
 
+Transform* FindBone(Transform* root, std::string_view name) {
+  for (Transform* child : root->children())
+    if (child->gameObject()->name() == name) return child;
+  for (Transform* child : root->children())
+    if (Transform* found = FindBone(child, name)) return found;
+  return nullptr;
+}
+
 Animator::~Animator() { Forget(this); }
 
 void Animator::OnEnable() {
@@ -109,15 +117,6 @@ void Animator::Bind() const {
 // --- posing ----------------------------------------------------------------------
 
 namespace {
-
-// The first object named `name` under `root`, nearest first.
-Transform* FindBone(Transform* root, std::string_view name) {
-  for (Transform* child : root->children())
-    if (child->gameObject()->name() == name) return child;
-  for (Transform* child : root->children())
-    if (Transform* found = FindBone(child, name)) return found;
-  return nullptr;
-}
 
 BonePose RestOf(const Transform* t) {
   return t ? BonePose{t->localPosition(), t->localRotation(), t->localScale(), 0} : BonePose{};

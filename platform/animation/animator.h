@@ -44,6 +44,10 @@ namespace Engine {
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 TW_ENUM(AnimatorUpdateMode, Normal, UnscaledTime)
 
+// The bone named `name` under `root`: one of its children, else the first
+// found in each child's objects in turn; null when there is none.
+Transform* FindBone(Transform* root, std::string_view name);
+
 struct AnimatorStateInfo {
   std::string name;  // empty: no state (no controller, or no such layer)
   int nameHash = 0;
@@ -79,6 +83,8 @@ class Animator : public Behaviour {
   void SetSpeed(float speed) { speed_ = speed; }
   AnimatorUpdateMode updateMode() const { return updateMode_; }
   void SetUpdateMode(AnimatorUpdateMode mode) { updateMode_ = mode; }
+  Transform* avatarRoot() const { return avatarRoot_.get(); }
+  void SetAvatarRoot(Transform* root) { avatarRoot_.Reset(root); }
   // Data for whoever moves the object: the animator itself moves nothing.
   bool applyRootMotion() const { return applyRootMotion_; }
   void SetApplyRootMotion(bool apply) { applyRootMotion_ = apply; }

@@ -6,19 +6,6 @@
 
 namespace Engine {
 
-namespace {
-
-// The first object named `name` under `root`, nearest first.
-Transform* FindUnder(Transform* root, std::string_view name) {
-  for (Transform* child : root->children())
-    if (child->gameObject()->name() == name) return child;
-  for (Transform* child : root->children())
-    if (Transform* found = FindUnder(child, name)) return found;
-  return nullptr;
-}
-
-}  // namespace
-
 void ModelVisual::Build() {
   const Model* model = model_.get();
   if (!model) return;
@@ -28,7 +15,7 @@ void ModelVisual::Build() {
   followers_.clear();
   if (!followBones_) return;
   for (Transform* bone : built)
-    if (Transform* leader = FindUnder(followBones_.get(), bone->gameObject()->name()))
+    if (Transform* leader = FindBone(followBones_.get(), bone->gameObject()->name()))
       followers_.push_back({Ref<Transform>(bone), Ref<Transform>(leader), bone->localPosition(), bone->localRotation()});
 }
 
@@ -61,7 +48,7 @@ void ModelVisual::LateUpdate() {
 Transform* ModelVisual::Bone(const Model& model, size_t node, std::vector<Transform*>& built) {
   const Model::Node& n = model.nodes[node];
   if (!n.name.empty())
-    if (Transform* found = FindUnder(Root(), n.name)) return found;
+    if (Transform* found = FindBone(Root(), n.name)) return found;
   // Parents come before their children, so the parent's object is there.
   Transform* parent = n.parent >= 0 ? built[size_t(n.parent)] : Root();
   GameObject* object = World::Get().CreateObject(n.name, parent);

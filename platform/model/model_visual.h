@@ -38,6 +38,8 @@ class ModelVisual : public Behaviour {
   }
   Model* model() const { return model_.get(); }
   void SetModel(Model* model) { model_.Reset(model); }
+  void SetSkeletonRoot(Transform* root) { skeletonRoot_.Reset(root); }
+  void SetFollowBones(Transform* skeleton) { followBones_.Reset(skeleton); }
 
   // Builds (or finds) the bones and renderers; Awake calls it, and calling
   // it again changes nothing.

@@ -106,4 +106,42 @@ TEST_F(ModelVisualTest, LayersLieOverEachOtherByWeight) {
   EXPECT_TRUE(Near(thing->transform()->Find("Root/Mid")->localRotation(), MidTurn(-45)));
 }
 
+// A model animating apart from a second skeleton of the same names (a
+// ragdoll): while its animator runs, the other skeleton is left alone;
+// once the animator is off, the model's bones take the other's world poses;
+// when it is on again they start from their rest pose.
+TEST_F(ModelVisualTest, AModelFollowsItsRagdollWhileItsAnimatorIsOff) {
+  GameObject* thing = World::Get().CreateObject("Thing");
+  GameObject* ragdoll = World::Get().CreateObject("Ragdoll", thing->transform());
+  GameObject* visual = World::Get().CreateObject("Visual", thing->transform());
+  GameObject* mid = World::Get().CreateObject("Mid", World::Get().CreateObject("Root", ragdoll->transform())->transform());
+  mid->transform()->SetLocalPosition({0, 1, 0});
+  auto* model = thing->AddComponent<ModelVisual>();
+  model->SetModel(model_.get());
+  model->SetSkeletonRoot(visual->transform());
+  model->SetFollowBones(ragdoll->transform());
+  model->Build();
+  auto* animator = thing->AddComponent<Animator>();
+  animator->SetAvatarRoot(visual->transform());
+  animator->SetController(&controller_);
+  Transform* bone = visual->transform()->Find("Root/Mid");
+  ASSERT_NE(bone, nullptr);
+
+  Seconds(0.5f);
+  EXPECT_TRUE(Near(bone->localRotation(), MidTurn(-45)));
+  EXPECT_TRUE(Near(mid->transform()->localRotation(), Quaternion::identity())) << "the ragdoll stays as it was";
+
+  // The ragdoll falls: the model goes with it, every frame.
+  animator->SetEnabled(false);
+  mid->transform()->SetPosition({3, 0.2f, 1});
+  mid->transform()->SetRotation(Quaternion::Euler(0, 0, 80));
+  Seconds(0.1f);
+  EXPECT_TRUE(Near(bone->position(), {3, 0.2f, 1}));
+  EXPECT_TRUE(Near(bone->rotation(), Quaternion::Euler(0, 0, 80)));
+
+  animator->SetEnabled(true);
+  Seconds(1.0f / 60);
+  EXPECT_TRUE(Near(bone->localPosition(), {0, 1, 0})) << "back on the model's own skeleton";
+}
+
 }  // namespace
