@@ -7,12 +7,10 @@
 #define TINYGLTF_NO_STB_IMAGE
 #define TINYGLTF_NO_STB_IMAGE_WRITE
 #define TINYGLTF_NO_EXTERNAL_IMAGE
-#define TINYGLTF_USE_CPP14
 #include <tiny_gltf.h>
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <set>
 
 namespace Engine {
@@ -173,20 +171,21 @@ class Reader {
     std::vector<Matrix4x4> bindposes;
     if (node.skin >= 0) ReadSkin(node.skin, joints, bindposes);
     const tinygltf::Mesh& mesh = g_.meshes[size_t(node.mesh)];
-    for (size_t p = 0; p < mesh.primitives.size(); ++p) {
-      const std::string where = "mesh " + mesh.name + " " + At("primitives", p);
-      Model::Part part;
-      part.mesh = ReadPrimitive(mesh.primitives[p], where, joints.size());
-      part.mesh->SetName(mesh.name);
-      part.mesh->SetBindposes(bindposes);
-      if (const std::string problem = part.mesh->Problem(); !problem.empty()) throw Failure{where + " that can be drawn (" + problem + ")"};
-      const int material = mesh.primitives[p].material;
-      if (material >= int(m_.materials.size())) throw Failure{where + " with a material of the file"};
-      part.material = material >= 0 ? m_.materials[size_t(material)].get() : nullptr;
-      part.node = order_[size_t(n)];
-      part.joints = joints;
-      m_.parts.push_back(std::move(part));
-    }
+    // A node's object draws one mesh with one material.
+    if (mesh.primitives.size() != 1) throw Failure{"mesh " + mesh.name + " of one primitive (one material)"};
+    const tinygltf::Primitive& primitive = mesh.primitives.front();
+    const std::string where = "mesh " + mesh.name;
+    Model::Part part;
+    part.mesh = ReadPrimitive(primitive, where, joints.size());
+    part.mesh->SetName(mesh.name);
+    part.mesh->SetBindposes(bindposes);
+    if (const std::string problem = part.mesh->Problem(); !problem.empty())
+      throw Failure{where + " that can be drawn (" + problem + ")"};
+    if (primitive.material >= int(m_.materials.size())) throw Failure{where + " with a material of the file"};
+    part.material = primitive.material >= 0 ? m_.materials[size_t(primitive.material)].get() : nullptr;
+    part.node = order_[size_t(n)];
+    part.joints = joints;
+    m_.parts.push_back(std::move(part));
   }
 
   void ReadSkin(int s, std::vector<int>& joints, std::vector<Matrix4x4>& bindposes) {

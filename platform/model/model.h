@@ -9,9 +9,9 @@
 // bind matrices and clips alike, front faces kept in front), and texture
 // rows count from the bottom. Only what the file itself holds is read: a
 // buffer or image that points at another file is refused. Nodes carry
-// translation, rotation and scale (not a matrix); triangles only; up to 64
-// joints a skin, whose names, like those of animated nodes, are unique,
-// since bones are found by name.
+// translation, rotation and scale (not a matrix); a mesh is one primitive
+// of triangles (one material); up to 64 joints a skin, whose names, like
+// those of animated nodes, are unique, since bones are found by name.
 #include "platform/animation/animation_clip.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"

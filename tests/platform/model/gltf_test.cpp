@@ -160,6 +160,10 @@ TEST_F(BadModelTest, WhatTheReaderRefusesIsNamed) {
         "animations": [{"samplers": [{"input": 0, "output": 1}],
                         "channels": [{"sampler": 0, "target": {"node": 0, "path": "rotation"}}]}]})",
        "that lies inside its buffer"},
+      {"primitives.glb",
+       "{" + asset + R"(, "nodes": [{"name": "A", "mesh": 0}], "meshes": [{"name": "Two", "primitives": [
+          {"attributes": {"POSITION": 0}}, {"attributes": {"POSITION": 0}}]}]})",
+       "mesh Two of one primitive"},
       {"weights.glb",
        "{" + asset + ", " + buffer + R"(, "nodes": [{"name": "A"}], "accessors": [
           {"bufferView": 0, "componentType": 5126, "count": 1, "type": "SCALAR"},
