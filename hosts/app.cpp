@@ -18,6 +18,7 @@
 #include "platform/physics/physics.h"
 #include "platform/prefs/sqlite_prefs.h"
 #include "platform/render/render.h"
+#include "platform/model/model.h"
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/publisher.h"
 #include "platform/sdk/sdk.h"
@@ -32,6 +33,7 @@ namespace App {
 void RegisterTypes() {
   Engine::RegisterRenderTypes();
   Engine::RegisterAnimationTypes();
+  Engine::RegisterModelTypes();
   Engine::RegisterPhysicsTypes();
   Engine::RegisterNavigationTypes();
   Engine::RegisterUiTypes();

@@ -40,6 +40,7 @@ GpuCache::MeshBuffers NewBuffers(bool indexed) {
 void FreeBuffers(GpuCache::MeshBuffers& b) {
   gl::DeleteVertexArrays(1, &b.vao);
   gl::DeleteBuffers(1, &b.vbo);
+  if (b.skin) gl::DeleteBuffers(1, &b.skin);
   if (b.ibo) gl::DeleteBuffers(1, &b.ibo);
   b = {};
 }
@@ -120,8 +121,34 @@ void GpuCache::Upload(const Engine::Mesh& mesh, MeshBuffers& buffers) {
                  GL_DYNAMIC_DRAW);
   gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(stagedIndices_.size() * sizeof(GLuint)), stagedIndices_.data(),
                  GL_DYNAMIC_DRAW);
+  UploadSkin(mesh, buffers);
   gl::BindVertexArray(0);
   buffers.indexCount = GLsizei(stagedIndices_.size());
+}
+
+// With the mesh's vertex array bound: its bones and weights, or none.
+void GpuCache::UploadSkin(const Engine::Mesh& mesh, MeshBuffers& buffers) {
+  const auto& weights = mesh.boneWeights();
+  if (weights.empty()) {
+    gl::DisableVertexAttribArray(4);
+    gl::DisableVertexAttribArray(5);
+    return;
+  }
+  stagedSkin_.resize(weights.size());
+  for (size_t i = 0; i < weights.size(); ++i)
+    for (int k = 0; k < 4; ++k) {
+      stagedSkin_[i].bone[k] = float(weights[i].bone[k]);
+      stagedSkin_[i].weight[k] = weights[i].weight[k];
+    }
+  if (!buffers.skin) gl::GenBuffers(1, &buffers.skin);
+  gl::BindBuffer(GL_ARRAY_BUFFER, buffers.skin);
+  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(stagedSkin_.size() * sizeof(SkinVertex)), stagedSkin_.data(),
+                 GL_DYNAMIC_DRAW);
+  gl::EnableVertexAttribArray(4);
+  gl::VertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(SkinVertex), reinterpret_cast<void*>(offsetof(SkinVertex, bone)));
+  gl::EnableVertexAttribArray(5);
+  gl::VertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(SkinVertex),
+                          reinterpret_cast<void*>(offsetof(SkinVertex, weight)));
 }
 
 GLuint GpuCache::Texture(const Engine::Texture* texture) {

@@ -16,7 +16,8 @@
 namespace Desktop {
 
 // The one vertex layout of the scene shaders: attribute 0 position, 1
-// normal, 2 uv, 3 colour.
+// normal, 2 uv, 3 colour. Skinned meshes add a second buffer of SkinVertex:
+// attribute 4 the four bones (as floats), 5 their weights.
 struct Vertex {
   Engine::Vector3 position;
   Engine::Vector3 normal;
@@ -24,10 +25,16 @@ struct Vertex {
   Engine::Color color = Engine::Color::white();
 };
 
+struct SkinVertex {
+  float bone[4] = {0, 0, 0, 0};
+  float weight[4] = {1, 0, 0, 0};
+};
+
 class GpuCache {
  public:
   struct MeshBuffers {
     GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint skin = 0;  // the SkinVertex buffer of a mesh with bone weights
     GLsizei indexCount = 0;
   };
 
@@ -60,6 +67,7 @@ class GpuCache {
     GLuint id = 0;
   };
   void Upload(const Engine::Mesh& mesh, MeshBuffers& buffers);
+  void UploadSkin(const Engine::Mesh& mesh, MeshBuffers& buffers);
   const std::vector<Engine::Vector3>& NormalsOf(const Engine::Mesh& mesh);
   static void Upload(const Engine::Texture& texture, GLuint id);
 
@@ -70,6 +78,7 @@ class GpuCache {
   MeshBuffers stream_;
   // Reused by every mesh upload.
   std::vector<Vertex> stagedVertices_;
+  std::vector<SkinVertex> stagedSkin_;
   std::vector<GLuint> stagedIndices_;
   Engine::Mesh normalsScratch_;
 };

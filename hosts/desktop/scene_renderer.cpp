@@ -1,5 +1,6 @@
 #include "hosts/desktop/scene_renderer.h"
 
+#include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
 #include <algorithm>
@@ -22,21 +23,42 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aBones;
+layout(location = 5) in vec4 aWeights;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+uniform int uSkinned;
+uniform mat4 uJoints[64];
+uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vShadow;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world;
+  if (uSkinned == 1) {
+    // Each joint matrix takes the mesh's space to the world as its bone stands.
+    mat4 skin = uJoints[int(aBones.x)] * aWeights.x + uJoints[int(aBones.y)] * aWeights.y +
+                uJoints[int(aBones.z)] * aWeights.z + uJoints[int(aBones.w)] * aWeights.w;
+    world = skin * vec4(aPosition, 1.0);
+    vNormal = mat3(skin) * aNormal;
+  } else {
+    world = uModel * vec4(aPosition, 1.0);
+    vNormal = uNormalMatrix * aNormal;
+  }
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
   vUv = aUv;
   vColor = aColor;
+  vShadow = uShadowMatrix * world;
   gl_Position = uViewProjection * world;
 }
+)";
+
+// The shadow pass writes depth only.
+const char* const kDepthFragmentShader = R"(#version 330 core
+void main() {}
 )";
 
 const char* const kSceneFragmentShader = R"(#version 330 core
@@ -44,7 +66,10 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec4 vShadow;
 uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
 uniform vec4 uColor;
 uniform float uEmission;
 uniform float uColoress;
@@ -67,6 +92,16 @@ float FogAmount(float d) {
   return clamp((d - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0);
 }
 
+// How much of the sun reaches the point: 1 in the open, 0 in full shadow.
+// The map is read filtered, which blends the four nearest comparisons and
+// softens the edge. Outside the shadow map there is no shadow.
+float Sunlit() {
+  if (uShadows == 0) return 1.0;
+  vec3 p = vShadow.xyz / vShadow.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  return texture(uShadowMap, vec3(p.xy, p.z - 0.002));
+}
+
 void main() {
   vec4 albedo = texture(uTexture, vUv) * uColor * vColor;
   if (uFadeAlongV == 1) albedo.a *= clamp(1.0 - vUv.y, 0.0, 1.0);
@@ -76,7 +111,7 @@ void main() {
     // A surface without normals takes the whole light.
     float diffuse = 1.0;
     if (dot(vNormal, vNormal) > 1e-8) diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-    rgb = albedo.rgb * (uAmbient + uLightColor * diffuse);
+    rgb = albedo.rgb * (uAmbient + uLightColor * diffuse * Sunlit());
   }
   rgb += albedo.rgb * uEmission;
   rgb = mix(rgb, vec3(1.0), clamp(uColoress, 0.0, 1.0));
@@ -208,37 +243,71 @@ struct SceneRenderer::Lighting {
   Vector3 direction{0, -1, 0};  // the way the light travels
   Color color = Color::black();
   Color ambient;
+  bool shadows = false;
+  Matrix4x4 shadowMatrix;  // world to the shadow map's texture space and depth (0..1 each)
 };
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(GpuCache& cache, std::string& error) {
   auto scene = Program::Build(kSceneVertexShader, kSceneFragmentShader, error);
   if (!scene) return nullptr;
   auto sky = Program::Build(kSkyVertexShader, kSkyFragmentShader, error);
-  if (!sky) {
+  auto depth = sky ? Program::Build(kSceneVertexShader, kDepthFragmentShader, error) : nullptr;
+  if (!depth) {
     gl::DeleteProgram(scene->id);
+    if (sky) gl::DeleteProgram(sky->id);
     return nullptr;
   }
-  return std::unique_ptr<SceneRenderer>(new SceneRenderer(cache, std::move(scene), std::move(sky)));
+  return std::unique_ptr<SceneRenderer>(new SceneRenderer(cache, std::move(scene), std::move(sky), std::move(depth)));
 }
 
-SceneRenderer::SceneRenderer(GpuCache& cache, std::unique_ptr<Program> scene, std::unique_ptr<Program> sky)
-    : cache_(cache), scene_(std::move(scene)), sky_(std::move(sky)), defaultMaterial_(std::make_unique<Engine::Material>()) {
+SceneRenderer::SceneRenderer(GpuCache& cache, std::unique_ptr<Program> scene, std::unique_ptr<Program> sky,
+                             std::unique_ptr<Program> depth)
+    : cache_(cache),
+      scene_(std::move(scene)),
+      sky_(std::move(sky)),
+      depth_(std::move(depth)),
+      defaultMaterial_(std::make_unique<Engine::Material>()) {
   gl::GenVertexArrays(1, &skyVao_);
   particleTexture_ = MakeParticleTexture();
+  // A depth texture compared in the lookup, so the shader's taps filter.
+  gl::GenTextures(1, &shadowTexture_);
+  gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  gl::GenFramebuffers(1, &shadowFramebuffer_);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  gl::DrawBuffer(GL_NONE);
+  gl::ReadBuffer(GL_NONE);
+  if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Engine::Log::Warning("the shadow map cannot be drawn on this driver; the scene is drawn without shadows");
+    gl::DeleteFramebuffers(1, &shadowFramebuffer_);
+    shadowFramebuffer_ = 0;
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 SceneRenderer::~SceneRenderer() {
+  if (shadowFramebuffer_) gl::DeleteFramebuffers(1, &shadowFramebuffer_);
+  gl::DeleteTextures(1, &shadowTexture_);
   gl::DeleteTextures(1, &particleTexture_);
   gl::DeleteVertexArrays(1, &skyVao_);
   gl::DeleteProgram(scene_->id);
   gl::DeleteProgram(sky_->id);
+  gl::DeleteProgram(depth_->id);
 }
 
 void SceneRenderer::Draw(int width, int height) {
-  gl::Viewport(0, 0, width, height);
   gl::DepthMask(GL_TRUE);
   const std::vector<Engine::Camera*> cameras = Engine::Camera::allCameras();
   if (cameras.empty()) {
+    gl::Viewport(0, 0, width, height);
     gl::ClearColor(0, 0, 0, 1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
@@ -249,9 +318,12 @@ void SceneRenderer::Draw(int width, int height) {
     if (light->lightType() == Engine::LightType::Directional) {
       lighting.direction = light->transform()->forward().normalized();
       lighting.color = light->color() * light->intensity();
+      lighting.shadows = light->shadows() != Engine::LightShadows::None && shadowFramebuffer_;
       break;
     }
   const std::vector<Engine::Renderer*> renderers = Engine::World::Get().FindObjectsOfType<Engine::Renderer>();
+  if (lighting.shadows) DrawShadowMap(*cameras.front(), renderers, lighting);
+  gl::Viewport(0, 0, width, height);
   for (const Engine::Camera* camera : cameras) DrawCamera(*camera, renderers, lighting);
 }
 
@@ -281,6 +353,12 @@ void SceneRenderer::DrawCamera(const Engine::Camera& camera, const std::vector<E
   UploadVector3(p("uLightDirection"), lighting.direction);
   UploadColor3(p("uLightColor"), lighting.color);
   UploadColor3(p("uAmbient"), lighting.ambient);
+  gl::Uniform1i(p("uShadowMap"), 1);
+  gl::Uniform1i(p("uShadows"), lighting.shadows ? 1 : 0);
+  UploadMatrix(p("uShadowMatrix"), lighting.shadowMatrix);
+  gl::ActiveTexture(GL_TEXTURE1);
+  gl::BindTexture(GL_TEXTURE_2D, shadowTexture_);
+  gl::ActiveTexture(GL_TEXTURE0);
   const Engine::RenderSettingsValues& settings = Engine::RenderSettings::values;
   gl::Uniform1i(p("uFog"), settings.fog ? 1 : 0);
   UploadColor3(p("uFogColor"), settings.fogColor);
@@ -369,6 +447,7 @@ void SceneRenderer::Apply(const Surface& s, const Matrix4x4& model) {
   gl::Uniform1f(p("uCutoff"), s.cutoff);
   gl::Uniform1i(p("uLit"), s.lit ? 1 : 0);
   gl::Uniform1i(p("uFadeAlongV"), s.fadeAlongV ? 1 : 0);
+  gl::Uniform1i(p("uSkinned"), 0);
   gl::BindTexture(GL_TEXTURE_2D, s.texture);
   if (s.blended) {
     gl::Enable(GL_BLEND);
@@ -385,32 +464,103 @@ void SceneRenderer::Submit(const DrawCall& call, const Engine::Camera& camera) {
   if (const auto* particles = dynamic_cast<const Engine::ParticleSystemRenderer*>(call.renderer))
     return DrawParticles(*particles, call.material, camera);
 
-  const Engine::Mesh* mesh = nullptr;
-  const Engine::Transform* pose = call.renderer->transform();
-  if (const auto* meshRenderer = dynamic_cast<const Engine::MeshRenderer*>(call.renderer)) {
-    mesh = meshRenderer->mesh();
-  } else if (const auto* skinned = dynamic_cast<const Engine::SkinnedMeshRenderer*>(call.renderer)) {
-    mesh = skinned->sharedMesh();
-    if (skinned->rootBone()) pose = skinned->rootBone();
-  }
-  const GpuCache::MeshBuffers* buffers = mesh ? cache_.Mesh(*mesh) : nullptr;
-  if (!buffers) return;
-  const Matrix4x4 model = pose->localToWorldMatrix();
   Surface surface = SurfaceOf(call.material, Color::white(), true);
   surface.blended = call.blended();
-  Apply(surface, model);
-  // A view cone shows from above and below alike; elsewhere a mirroring
-  // transform turns the winding of the front faces.
+  Apply(surface, Matrix4x4::identity());
+  // A view cone shows from above and below alike.
   if (surface.fadeAlongV) {
     gl::Disable(GL_CULL_FACE);
   } else {
     gl::Enable(GL_CULL_FACE);
     gl::CullFace(GL_BACK);
-    gl::FrontFace(Determinant3(model) < 0 ? GL_CCW : GL_CW);
   }
+  DrawMesh(*scene_, *call.renderer);
+}
+
+bool SceneRenderer::DrawMesh(Program& p, const Engine::Renderer& renderer) {
+  const Engine::Mesh* mesh = nullptr;
+  const Engine::Transform* pose = renderer.transform();
+  const auto* skinned = dynamic_cast<const Engine::SkinnedMeshRenderer*>(&renderer);
+  if (const auto* meshRenderer = dynamic_cast<const Engine::MeshRenderer*>(&renderer)) {
+    mesh = meshRenderer->mesh();
+  } else if (skinned) {
+    mesh = skinned->sharedMesh();
+    if (skinned->rootBone()) pose = skinned->rootBone();
+  }
+  const GpuCache::MeshBuffers* buffers = mesh ? cache_.Mesh(*mesh) : nullptr;
+  if (!buffers) return false;
+  const Matrix4x4 model = pose->localToWorldMatrix();
+  UploadMatrix(p("uModel"), model);
+  UploadNormalMatrix(p("uNormalMatrix"), model);
+  const bool bent = skinned && skinned->IsSkinned();
+  gl::Uniform1i(p("uSkinned"), bent ? 1 : 0);
+  if (bent) {
+    joints_.resize(skinned->bones().size());
+    skinned->JointMatrices(joints_);
+    gl::UniformMatrix4fv(p("uJoints"), GLsizei(joints_.size()), GL_TRUE, &joints_[0].m[0][0]);
+  }
+  // A mirroring transform turns the winding of the front faces (the joint
+  // matrices of a skeleton do not mirror).
+  gl::FrontFace(!bent && Determinant3(model) < 0 ? GL_CCW : GL_CW);
   gl::BindVertexArray(buffers->vao);
   gl::DrawElements(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr);
   gl::BindVertexArray(0);
+  return true;
+}
+
+// The sun's view of what the main camera looks at: an orthographic box
+// kShadowReach metres about the point on the ground ahead of the camera.
+void SceneRenderer::DrawShadowMap(const Engine::Camera& camera, const std::vector<Engine::Renderer*>& renderers,
+                                  Lighting& lighting) {
+  const Engine::Transform* eye = camera.transform();
+  Vector3 focus = eye->position() + eye->forward() * kShadowReach;
+  Engine::Plane ground(Vector3::up(), Vector3::zero());
+  float along = 0;
+  if (ground.Raycast(Engine::Ray(eye->position(), eye->forward()), along))
+    focus = eye->position() + eye->forward() * std::min(along, kShadowReach * 2);
+  const Vector3 sun = focus - lighting.direction * (kShadowReach * 3);
+  const Engine::Quaternion facing = Engine::Quaternion::LookRotation(lighting.direction);
+  Matrix4x4 flipZ;
+  flipZ.m[2][2] = -1.0f;
+  const Matrix4x4 view = flipZ * Matrix4x4::TRS(Vector3::zero(), Engine::Quaternion::Inverse(facing), Vector3::one()) *
+                         Matrix4x4::TRS(-sun, Engine::Quaternion::identity(), Vector3::one());
+  const Matrix4x4 projection =
+      Matrix4x4::Ortho(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 0.1f, kShadowReach * 6);
+  const Matrix4x4 lightViewProjection = projection * view;
+  // From clip space (-1..1) to the map's texture space and depth (0..1).
+  Matrix4x4 bias = Matrix4x4::TRS({0.5f, 0.5f, 0.5f}, Engine::Quaternion::identity(), {0.5f, 0.5f, 0.5f});
+  lighting.shadowMatrix = bias * lightViewProjection;
+
+  gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  gl::Viewport(0, 0, kShadowMapSize, kShadowMapSize);
+  gl::DepthMask(GL_TRUE);
+  gl::Clear(GL_DEPTH_BUFFER_BIT);
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
+  gl::Disable(GL_BLEND);
+  // Both sides, pushed back a little, so thin shapes cast and lit faces do not shadow themselves.
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_POLYGON_OFFSET_FILL);
+  gl::PolygonOffset(2.0f, 4.0f);
+  Program& p = *depth_;
+  gl::UseProgram(p.id);
+  UploadMatrix(p("uViewProjection"), lightViewProjection);
+  const Engine::Frustum reach = Engine::Frustum::FromMatrix(lightViewProjection);
+  for (const Engine::Renderer* r : renderers)
+    if (CastsShadow(*r) && reach.Intersects(r->bounds())) DrawMesh(p, *r);
+  gl::Disable(GL_POLYGON_OFFSET_FILL);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// Opaque, lit meshes cast shadows; view cones, sprites, particles and
+// see-through surfaces do not.
+bool SceneRenderer::CastsShadow(const Engine::Renderer& r) const {
+  if (!r.enabled() || !r.gameObject()->activeInHierarchy() || !r.HasGeometry()) return false;
+  if (!dynamic_cast<const Engine::MeshRenderer*>(&r) && !dynamic_cast<const Engine::SkinnedMeshRenderer*>(&r))
+    return false;
+  const Engine::Material* m = r.sharedMaterial();
+  if (!m) return true;
+  return !m->transparent() && m->shader() != kViewConeShader && !m->shader().starts_with(kUnlitPrefix);
 }
 
 void SceneRenderer::DrawSprite(const Engine::SpriteRenderer& r, const Engine::Material* material) {

@@ -4,7 +4,10 @@
 // ones (render queue above 2500, sprites, particles) back to front.
 //
 // Surfaces are lit by the first directional light and the ambient light of
-// RenderSettings, and fogged by its fog. Materials give the colour, the main
+// RenderSettings, and fogged by its fog. When that light casts shadows, the
+// opaque lit renderers near what the main camera looks at are drawn into a
+// shadow map first, and lit surfaces in their shadow keep only the ambient
+// light. Skinned meshes are bent on the GPU by up to 64 joints. Materials give the colour, the main
 // texture, "_Emission" (the surface adds that much of its own colour) and
 // "_Coloress" (0..1, a blend towards white). Shaders whose name starts with
 // "Unlit/" are not lit; the view-cone shader is unlit, shows both sides and
@@ -40,7 +43,19 @@ class SceneRenderer {
   struct DrawCall;
   struct Lighting;
 
-  SceneRenderer(GpuCache& cache, std::unique_ptr<Program> scene, std::unique_ptr<Program> sky);
+  static constexpr int kShadowMapSize = 512;
+  // Half the width of the square the shadow map covers, in metres, about
+  // the point the main camera looks at.
+  static constexpr float kShadowReach = 15.0f;
+
+  SceneRenderer(GpuCache& cache, std::unique_ptr<Program> scene, std::unique_ptr<Program> sky,
+                std::unique_ptr<Program> depth);
+  void DrawShadowMap(const Engine::Camera& camera, const std::vector<Engine::Renderer*>& renderers,
+                     Lighting& lighting);
+  bool CastsShadow(const Engine::Renderer& renderer) const;
+  // Draws a mesh renderer's or skinned renderer's mesh with `program`;
+  // false when the renderer has nothing to draw.
+  bool DrawMesh(Program& program, const Engine::Renderer& renderer);
   void DrawCamera(const Engine::Camera& camera, const std::vector<Engine::Renderer*>& renderers,
                   const Lighting& lighting);
   void DrawSky(const Engine::Camera& camera);
@@ -55,6 +70,10 @@ class SceneRenderer {
   GpuCache& cache_;
   std::unique_ptr<Program> scene_;
   std::unique_ptr<Program> sky_;
+  std::unique_ptr<Program> depth_;
+  GLuint shadowFramebuffer_ = 0;
+  GLuint shadowTexture_ = 0;
+  std::vector<Engine::Matrix4x4> joints_;
   GLuint skyVao_ = 0;
   GLuint particleTexture_ = 0;
   std::unique_ptr<Engine::Material> defaultMaterial_;

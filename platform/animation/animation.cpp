@@ -3,6 +3,7 @@
 namespace Engine {
 
 void RegisterAnimationTypes() {
+  Types::Register<AnimationLibrary>();
   Types::Register<AnimatorController>();
   Types::Register<Animator>();
   Types::Register<TwoBoneIKConstraint>();

@@ -53,6 +53,14 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 int Animator::StringToHash(std::string_view name) { return AnimatorHash(name); }
 
+Transform* FindBone(Transform* root, std::string_view name) {
+  for (Transform* child : root->children())
+    if (child->gameObject()->name() == name) return child;
+  for (Transform* child : root->children())
+    if (Transform* found = FindBone(child, name)) return found;
+  return nullptr;
+}
+
 Animator::~Animator() { Forget(this); }
 
 void Animator::OnEnable() {
@@ -103,6 +111,104 @@ void Animator::Bind() const {
   for (size_t i = 0; i < graph.layers.size(); ++i) {
     run_.layers[i].weight = graph.layers[i].weight;
     run_.layers[i].current = Playing(graph.layers[i].defaultState, 0);
+  }
+}
+
+// --- posing ----------------------------------------------------------------------
+
+namespace {
+
+BonePose RestOf(const Transform* t) {
+  return t ? BonePose{t->localPosition(), t->localRotation(), t->localScale(), 0} : BonePose{};
+}
+
+// Adds `w` of `pose` into `sum`; rotations on the side of the first one
+// added, so that opposite signs of one rotation do not cancel.
+void Accumulate(BonePose& sum, const BonePose& pose, float w, bool first) {
+  Quaternion q = pose.rotation;
+  if (!first && Quaternion::Dot(sum.rotation, q) < 0) q = {-q.x, -q.y, -q.z, -q.w};
+  if (first) sum = {Vector3::zero(), {0, 0, 0, 0}, Vector3::zero(), 0};
+  sum.position = sum.position + pose.position * w;
+  sum.rotation = {sum.rotation.x + q.x * w, sum.rotation.y + q.y * w, sum.rotation.z + q.z * w, sum.rotation.w + q.w * w};
+  sum.scale = sum.scale + pose.scale * w;
+  sum.mask |= pose.mask;
+}
+
+}  // namespace
+
+void Animator::BindRig() const {
+  const AnimationLibrary* library = controller_->clips.get();
+  if (rig_.library == library) return;
+  rig_ = {};
+  rig_.library = library;
+  if (!library) return;
+  const size_t n = library->targets.size();
+  for (const std::string& name : library->targets) {
+    Transform* bone = FindBone(avatarRoot_ ? avatarRoot_.get() : transform(), name);
+    rig_.bones.emplace_back(bone);
+    rig_.rest.push_back(RestOf(bone));
+  }
+  rig_.result.resize(n);
+  rig_.layer.resize(n);
+  rig_.clip.resize(n);
+  rig_.layerWeight.resize(n);
+}
+
+void Animator::AddStatePose(const AnimatorGraph& graph, const AnimatorGraph::State& state, const Playing& playing,
+                            float weight) {
+  float weights[AnimatorGraph::kMaxBlendClips];
+  graph.Weights(state, run_.values, std::span<float>(weights, state.clips.size()));
+  // Clips are stretched over the state's cycle; one that does not loop holds its end.
+  const double cycle = state.loop ? playing.time - std::floor(playing.time) : std::min(playing.time, 1.0);
+  for (size_t c = 0; c < state.clips.size(); ++c) {
+    const int clip = state.clips[c].clip;
+    const float w = weights[c] * weight;
+    if (w <= 0) continue;
+    // A clip-less state counts as the rest pose, so fading out of it is smooth.
+    std::copy(rig_.rest.begin(), rig_.rest.end(), rig_.clip.begin());
+    if (clip >= 0) rig_.library->Sample(clip, float(cycle * rig_.library->clips[size_t(clip)].length), rig_.clip);
+    for (size_t b = 0; b < rig_.clip.size(); ++b) {
+      Accumulate(rig_.layer[b], rig_.clip[b], w, rig_.layerWeight[b] == 0);
+      rig_.layerWeight[b] += w;
+    }
+  }
+}
+
+void Animator::Pose(const AnimatorGraph& graph) {
+  BindRig();
+  if (!rig_.library) return;
+  std::copy(rig_.rest.begin(), rig_.rest.end(), rig_.result.begin());
+  for (size_t i = 0; i < run_.layers.size(); ++i) {
+    const LayerRun& run = run_.layers[i];
+    if (run.weight <= 0 || run.current.state < 0) continue;
+    std::fill(rig_.layerWeight.begin(), rig_.layerWeight.end(), 0.0f);
+    const auto& states = graph.layers[i].states;
+    const float fade = run.next.state >= 0 ? float(run.transitionTime / run.transitionDuration) : 0.0f;
+    AddStatePose(graph, states[size_t(run.current.state)], run.current, 1 - fade);
+    if (run.next.state >= 0) AddStatePose(graph, states[size_t(run.next.state)], run.next, fade);
+    // Each layer lies over the ones before by its weight, on the bones its clips set.
+    for (size_t b = 0; b < rig_.result.size(); ++b) {
+      const float total = rig_.layerWeight[b];
+      BonePose& out = rig_.result[b];
+      const BonePose& in = rig_.layer[b];
+      if (total <= 0 || !in.mask) continue;
+      const float w = run.weight;
+      const Quaternion q = UnitQuaternion(in.rotation);
+      const Vector3 position = in.position * (1 / total), scale = in.scale * (1 / total);
+      const bool whole = w >= 1;
+      out.position = whole ? position : Vector3::LerpUnclamped(out.position, position, w);
+      out.rotation = whole ? q : Quaternion::Slerp(out.rotation, q, w);
+      out.scale = whole ? scale : Vector3::LerpUnclamped(out.scale, scale, w);
+      out.mask |= in.mask;
+    }
+  }
+  for (size_t b = 0; b < rig_.bones.size(); ++b) {
+    const BonePose& pose = rig_.result[b];
+    Transform* bone = rig_.bones[b].get();
+    if (!bone || !pose.mask) continue;
+    if (pose.mask & BonePose::kPosition) bone->SetLocalPosition(pose.position);
+    if (pose.mask & BonePose::kRotation) bone->SetLocalRotation(pose.rotation);
+    if (pose.mask & BonePose::kScale) bone->SetLocalScale(pose.scale);
   }
 }
 
@@ -268,6 +374,7 @@ void Animator::Advance(float deltaTime) {
   if (!graph || delta <= 0) return;
   std::vector<AnimationEvent> fired;
   for (size_t i = 0; i < run_.layers.size(); ++i) AdvanceLayer(*graph, i, delta, fired);
+  Pose(*graph);
   if (!fired.empty()) Send(fired);
 }
 

@@ -15,9 +15,18 @@
 // type, logs a warning once per animator and name and changes nothing; reads
 // then give 0 or false. Bool calls also read and set triggers.
 //
+// Poses: after each step the animator blends its states' clips (see
+// animator_controller.h) and sets the local pose of the bones they name,
+// found by name among the objects under `avatarRoot` (itself when unset)
+// when it first plays. The bones'
+// rest poses are taken then too, once for the animator's life, so a pose
+// left by physics (a ragdoll) never becomes the rest pose. Headless runs
+// pose the bones alike: bodies and aiming follow them.
+//
 // A disabled animator stands still and sends no events. When it is enabled
 // again it starts over from the default states and parameter values, unless
 // keepAnimatorStateOnDisable is set (pooled objects come back fresh).
+#include "platform/animation/animation_clip.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/animation/animator_graph.h"
 #include "platform/engine/enum.h"
@@ -34,6 +43,10 @@ namespace Engine {
 
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 TW_ENUM(AnimatorUpdateMode, Normal, UnscaledTime)
+
+// The bone named `name` under `root`: one of its children, else the first
+// found in each child's objects in turn; null when there is none.
+Transform* FindBone(Transform* root, std::string_view name);
 
 struct AnimatorStateInfo {
   std::string name;  // empty: no state (no controller, or no such layer)
@@ -56,6 +69,7 @@ class Animator : public Behaviour {
     v("updateMode", updateMode_);
     v("applyRootMotion", applyRootMotion_);
     v("keepAnimatorStateOnDisable", keepStateOnDisable_);
+    v("avatarRoot", avatarRoot_);
   }
   ~Animator() override;
 
@@ -69,6 +83,8 @@ class Animator : public Behaviour {
   void SetSpeed(float speed) { speed_ = speed; }
   AnimatorUpdateMode updateMode() const { return updateMode_; }
   void SetUpdateMode(AnimatorUpdateMode mode) { updateMode_ = mode; }
+  Transform* avatarRoot() const { return avatarRoot_.get(); }
+  void SetAvatarRoot(Transform* root) { avatarRoot_.Reset(root); }
   // Data for whoever moves the object: the animator itself moves nothing.
   bool applyRootMotion() const { return applyRootMotion_; }
   void SetApplyRootMotion(bool apply) { applyRootMotion_ = apply; }
@@ -129,6 +145,10 @@ class Animator : public Behaviour {
   void OnEnable() override;
   void OnDisable() override;
 
+  // The bone objects by target of the controller's library, once bound
+  // (null where no object under the animator has the name).
+  const std::vector<Ref<Transform>>& bones() const { return rig_.bones; }
+
  private:
   using Kind = AnimatorParameterType;
   struct Playing {
@@ -176,12 +196,27 @@ class Animator : public Behaviour {
   void Send(const std::vector<AnimationEvent>& fired);
 
   Ref<AnimatorController> controller_;
+  Ref<Transform> avatarRoot_;
   AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
   bool applyRootMotion_ = false;
   bool keepStateOnDisable_ = false;
   float speed_ = 1;
 
+  // The bones the clips move, their rest poses and the scratch poses a frame
+  // blends in (sized once, so posing allocates nothing).
+  struct Rig {
+    const AnimationLibrary* library = nullptr;
+    std::vector<Ref<Transform>> bones;
+    std::vector<BonePose> rest, result, layer, clip;
+    std::vector<float> layerWeight;  // by bone: how much of the layer's pose is set
+  };
+  void BindRig() const;
+  void Pose(const AnimatorGraph& graph);
+  void AddStatePose(const AnimatorGraph& graph, const AnimatorGraph::State& state, const Playing& playing,
+                    float weight);
+
   mutable Runtime run_;
+  mutable Rig rig_;
   mutable std::set<std::string, std::less<>> warned_;
 };
 

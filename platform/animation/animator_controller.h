@@ -18,6 +18,18 @@
 //         {"from": "Opening", "to": "Closed", "hasExitTime": true, "exitTime": 1, "duration": 0.1},
 //         {"from": "Any State", "to": "Closed", "conditions": [{"parameter": "Slam", "mode": "If"}]}]}]}}
 //
+// Poses: "clips" names an animation library (a model file,
+// "models/door.glb"), and a state's or blend clip's "clip" names one of its
+// clips. The clip is stretched over the state's length, so the length alone
+// still decides when events fire and transitions leave; a state without a
+// clip holds the rest pose. Each frame the animator blends the poses of the
+// playing states (blend weights, transitions, then layers in order, each
+// over the ones before by its weight, on the bones its clips move) and sets
+// the bones' local positions, rotations and scales; bones are the objects
+// under the animator named as the clips' targets. A bone no clip moves is
+// left alone, and the rest pose is the one the bones had when the animator
+// first played.
+//
 // Units: a state's length is seconds of one cycle at speed 1; event times and
 // exit times are normalised, in cycles of the state (0.5 is half way through
 // the first cycle, 2.5 half way through the third); transition durations are
@@ -59,6 +71,7 @@
 // Problems(): they are content errors when the controller is loaded from a
 // file, and logged once when a controller built in code is first used (only
 // the part they concern is left out).
+#include "platform/animation/animation_clip.h"
 #include "platform/animation/animation_events.h"
 #include "platform/engine/content.h"
 #include "platform/engine/enum.h"
@@ -141,10 +154,12 @@ struct AnimatorBlendClip {
     v("length", length);
     v("threshold", threshold);
     v("position", position);
+    v("clip", clip);
   }
   float length = 1;     // seconds
   float threshold = 0;  // Blend1D
   Vector2 position;     // Blend2D
+  std::string clip;     // a clip of the controller's library; empty: no pose
 };
 
 struct AnimatorBlendTree {
@@ -165,6 +180,7 @@ struct AnimatorState {
   template <class V>
   void Reflect(V& v) {
     v("name", name);
+    v("clip", clip);
     v("length", length);
     v("loop", loop);
     v("speed", speed);
@@ -173,6 +189,7 @@ struct AnimatorState {
     v("events", events);
   }
   std::string name;
+  std::string clip;  // a clip of the controller's library; empty: no pose
   float length = 1;  // seconds; a blend tree takes its clips' lengths instead
   bool loop = false;
   float speed = 1;
@@ -207,12 +224,14 @@ class AnimatorController : public Asset {
   template <class V>
   void Reflect(V& v) {
     Asset::Reflect(v);
+    v("clips", clips);
     v("parameters", parameters);
     v("layers", layers);
   }
   AnimatorController();
   ~AnimatorController() override;
 
+  Ref<AnimationLibrary> clips;  // null: the states pose nothing
   std::vector<AnimatorParameter> parameters;
   std::vector<AnimatorLayer> layers;  // at least one
 

@@ -35,24 +35,28 @@ int AnimatorGraph::FindState(const Layer& layer, int hash) {
 namespace {
 
 // Clips ascending by threshold; clamped to the first and last.
-float Length1D(const std::vector<AnimatorGraph::Clip>& clips, float value) {
-  if (value <= clips.front().threshold) return clips.front().length;
+void Weights1D(const std::vector<AnimatorGraph::Clip>& clips, float value, std::span<float> weights) {
+  std::fill(weights.begin(), weights.end(), 0.0f);
+  if (value <= clips.front().threshold) {
+    weights.front() = 1;
+    return;
+  }
   for (size_t i = 1; i < clips.size(); ++i) {
     if (value > clips[i].threshold) continue;
     // The loop got here because value lies above the previous threshold.
-    const auto& a = clips[i - 1];
-    const auto& b = clips[i];
-    const float t = (value - a.threshold) / (b.threshold - a.threshold);
-    return a.length + (b.length - a.length) * t;
+    const float t = (value - clips[i - 1].threshold) / (clips[i].threshold - clips[i - 1].threshold);
+    weights[i - 1] = 1 - t;
+    weights[i] = t;
+    return;
   }
-  return clips.back().length;
+  weights.back() = 1;
 }
 
 // Gradient band weights: each clip counts by how far the point is from
 // crossing over to any other clip. The clip nearest the point always weighs
 // at least one half, so the sum is never zero.
-float Length2D(const std::vector<AnimatorGraph::Clip>& clips, Vector2 point) {
-  double total = 0, weighted = 0;
+void Weights2D(const std::vector<AnimatorGraph::Clip>& clips, Vector2 point, std::span<float> weights) {
+  double total = 0;
   for (size_t i = 0; i < clips.size(); ++i) {
     const Vector2 pi = clips[i].position;
     float w = 1;
@@ -62,26 +66,36 @@ float Length2D(const std::vector<AnimatorGraph::Clip>& clips, Vector2 point) {
       if (j == i || sq < 1e-12f) continue;
       w = std::min(w, 1.0f - Vector2::Dot(point - pi, ij) / sq);
     }
-    w = std::max(w, 0.0f);
-    total += w;
-    weighted += double(w) * clips[i].length;
+    weights[i] = std::max(w, 0.0f);
+    total += weights[i];
   }
-  return float(weighted / total);
+  for (float& w : weights) w = float(w / total);
 }
 
 }  // namespace
 
-float AnimatorGraph::Length(const State& state, const std::vector<double>& values) const {
+void AnimatorGraph::Weights(const State& state, const std::vector<double>& values, std::span<float> weights) const {
   auto value = [&](int parameter) { return parameter >= 0 ? float(values[size_t(parameter)]) : 0.0f; };
   switch (state.blend) {
     case AnimatorBlendType::Blend1D:
-      return Length1D(state.clips, value(state.blendX));
+      return Weights1D(state.clips, value(state.blendX), weights);
     case AnimatorBlendType::Blend2D:
-      return Length2D(state.clips, {value(state.blendX), value(state.blendY)});
+      return Weights2D(state.clips, {value(state.blendX), value(state.blendY)}, weights);
     case AnimatorBlendType::None:
       break;
   }
-  return state.clips.front().length;
+  std::fill(weights.begin(), weights.end(), 0.0f);
+  weights.front() = 1;
+}
+
+float AnimatorGraph::Length(const State& state, const std::vector<double>& values) const {
+  if (state.clips.size() == 1) return state.clips.front().length;
+  float weights[kMaxBlendClips];
+  const size_t n = state.clips.size();
+  Weights(state, values, std::span<float>(weights, n));
+  double length = 0;
+  for (size_t i = 0; i < n; ++i) length += double(weights[i]) * state.clips[i].length;
+  return float(length);
 }
 
 // --- compiling ---------------------------------------------------------------
@@ -196,6 +210,18 @@ class Compiler {
     layer.states.push_back(std::move(state));
   }
 
+  int ClipIndex(const std::string& name, const std::string& where) {
+    if (name.empty()) return -1;
+    const AnimationLibrary* library = c_.clips.get();
+    if (!library) {
+      Problem("clips", "an animation library for the clip " + Quoted(name) + " at " + where);
+      return -1;
+    }
+    const int index = library->FindClip(name);
+    if (index < 0) Problem(where, "a clip of " + library->path() + ", not " + Quoted(name));
+    return index;
+  }
+
   float ClipLength(float length, const std::string& where) {
     if (length > 0) return length;
     Problem(where, "a length above 0 seconds");
@@ -207,20 +233,23 @@ class Compiler {
     state.blend = blend.type;
     if (blend.type == AnimatorBlendType::None) {
       if (!blend.clips.empty()) Problem(where + ".blend.type", "Blend1D or Blend2D for a blend tree with clips");
-      state.clips.push_back({ClipLength(s.length, where + ".length"), 0, {}});
+      state.clips.push_back({ClipIndex(s.clip, where + ".clip"), ClipLength(s.length, where + ".length"), 0, {}});
       return;
     }
     state.blendX = FloatParameter(blend.parameter, where + ".blend.parameter");
     if (blend.type == AnimatorBlendType::Blend2D)
       state.blendY = FloatParameter(blend.parameterY, where + ".blend.parameterY");
-    for (size_t i = 0; i < blend.clips.size(); ++i) {
+    if (blend.clips.size() > AnimatorGraph::kMaxBlendClips)
+      Problem(where + ".blend.clips", "at most " + std::to_string(AnimatorGraph::kMaxBlendClips) + " clips");
+    for (size_t i = 0; i < std::min(blend.clips.size(), AnimatorGraph::kMaxBlendClips); ++i) {
       const AnimatorBlendClip& clip = blend.clips[i];
-      state.clips.push_back({ClipLength(clip.length, At(where + ".blend", "clips", i) + ".length"), clip.threshold,
-                             clip.position});
+      const std::string at = At(where + ".blend", "clips", i);
+      state.clips.push_back({ClipIndex(clip.clip, at + ".clip"), ClipLength(clip.length, at + ".length"),
+                             clip.threshold, clip.position});
     }
     if (state.clips.empty()) {
       Problem(where + ".blend.clips", "at least one clip");
-      state.clips.push_back({1, 0, {}});
+      state.clips.push_back({-1, 1, 0, {}});
     }
     if (blend.type == AnimatorBlendType::Blend1D)
       std::stable_sort(state.clips.begin(), state.clips.end(),

@@ -6,6 +6,7 @@
 #include "platform/animation/animator_controller.h"
 #include "platform/engine/math.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ namespace Engine {
 int AnimatorHash(std::string_view name);
 
 struct AnimatorGraph {
+  // Blend trees have a handful of clips; weights of this many fit on the stack.
+  static constexpr size_t kMaxBlendClips = 64;
   struct Parameter {
     std::string name;
     int hash = 0;
@@ -37,6 +40,7 @@ struct AnimatorGraph {
     bool canTransitionToSelf = true;
   };
   struct Clip {
+    int clip = -1;  // in the controller's library; -1: no pose
     float length = 1;
     float threshold = 0;
     Vector2 position;
@@ -71,6 +75,9 @@ struct AnimatorGraph {
   static int FindState(const Layer& layer, int hash);
   // Seconds of one cycle of the state at these parameter values.
   float Length(const State& state, const std::vector<double>& values) const;
+  // How much each of the state's clips counts at these values (summing to
+  // 1), into `weights` of state.clips.size() entries.
+  void Weights(const State& state, const std::vector<double>& values, std::span<float> weights) const;
 };
 
 AnimatorGraph CompileAnimatorGraph(const AnimatorController& controller);

@@ -13,6 +13,11 @@ namespace Engine {
 enum class LightType { Directional, Point, Spot };
 TW_ENUM(LightType, Directional, Point, Spot)
 
+// Whether a directional light casts shadows (the desktop renderer draws
+// them softened); other lights cast none.
+enum class LightShadows { None, Soft };
+TW_ENUM(LightShadows, None, Soft)
+
 class Light : public Behaviour {
   TW_REFLECT(Light, Engine::Behaviour)
  public:
@@ -24,6 +29,7 @@ class Light : public Behaviour {
     v("intensity", intensity_);
     v("range", range_);
     v("spotAngle", spotAngle_);
+    v("shadows", shadows_);
   }
 
   // Enabled lights of active objects, in creation order.
@@ -39,6 +45,8 @@ class Light : public Behaviour {
   void SetRange(float r) { range_ = r; }
   float spotAngle() const { return spotAngle_; }
   void SetSpotAngle(float degrees) { spotAngle_ = degrees; }
+  LightShadows shadows() const { return shadows_; }
+  void SetShadows(LightShadows shadows) { shadows_ = shadows; }
 
   // Whether a world point is inside what the light reaches (always, for a
   // directional light).
@@ -50,6 +58,7 @@ class Light : public Behaviour {
   float intensity_ = 1.0f;
   float range_ = 10.0f;
   float spotAngle_ = 30.0f;
+  LightShadows shadows_ = LightShadows::None;
 };
 
 }  // namespace Engine

@@ -34,6 +34,16 @@ void Mesh::SetColors(std::span<const Color> colors) {
   Changed();
 }
 
+void Mesh::SetBoneWeights(std::span<const BoneWeight> weights) {
+  CopyInto(boneWeights_, weights);
+  Changed();
+}
+
+void Mesh::SetBindposes(std::span<const Matrix4x4> bindposes) {
+  CopyInto(bindposes_, bindposes);
+  Changed();
+}
+
 bool Mesh::SetTriangles(std::span<const int> triangles) {
   if (triangles.size() % 3 != 0) {
     Log::Error("mesh \"" + name() + "\": " + std::to_string(triangles.size()) + " triangle indices is not whole triangles");
@@ -56,6 +66,8 @@ void Mesh::Clear() {
   normals_.clear();
   colors_.clear();
   triangles_.clear();
+  boneWeights_.clear();
+  bindposes_.clear();
   boundsStale_ = true;
   Changed();
 }
@@ -104,6 +116,12 @@ std::string Mesh::Problem() const {
     return std::to_string(normals_.size()) + " normals for " + std::to_string(n) + " vertices";
   if (!colors_.empty() && colors_.size() != n)
     return std::to_string(colors_.size()) + " colors for " + std::to_string(n) + " vertices";
+  if (!boneWeights_.empty() && boneWeights_.size() != n)
+    return std::to_string(boneWeights_.size()) + " bone weights for " + std::to_string(n) + " vertices";
+  for (const BoneWeight& w : boneWeights_)
+    for (int i = 0; i < 4; ++i)
+      if (w.weight[i] > 0 && w.bone[i] >= bindposes_.size())
+        return "bone " + std::to_string(w.bone[i]) + " is outside its " + std::to_string(bindposes_.size()) + " bind poses";
   if (triangles_.size() % 3 != 0) return std::to_string(triangles_.size()) + " triangle indices is not whole triangles";
   for (int index : triangles_)
     if (index < 0 || size_t(index) >= n)

@@ -21,6 +21,13 @@
 
 namespace Engine {
 
+// The (at most) four bones that move a vertex of a skinned mesh, by index
+// into the mesh's bind poses, and how much each counts (summing to 1).
+struct BoneWeight {
+  uint16_t bone[4] = {0, 0, 0, 0};
+  float weight[4] = {1, 0, 0, 0};
+};
+
 class Mesh : public Asset {
   TW_REFLECT(Mesh, Engine::Asset)
  public:
@@ -46,6 +53,13 @@ class Mesh : public Asset {
   void SetUVs(std::span<const Vector2> uv);
   void SetNormals(std::span<const Vector3> normals);
   void SetColors(std::span<const Color> colors);
+
+  // Skinning, from model files: a BoneWeight per vertex, and per bone the
+  // matrix from the mesh's space to the bone's space in the rest pose.
+  const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
+  const std::vector<Matrix4x4>& bindposes() const { return bindposes_; }
+  void SetBoneWeights(std::span<const BoneWeight> weights);
+  void SetBindposes(std::span<const Matrix4x4> bindposes);
   // Refuses (logs, keeps the old triangles) a list that is not whole triples
   // of indices of the current vertices.
   bool SetTriangles(std::span<const int> triangles);
@@ -73,6 +87,8 @@ class Mesh : public Asset {
   std::vector<Vector3> normals_;
   std::vector<Color> colors_;
   std::vector<int> triangles_;
+  std::vector<BoneWeight> boneWeights_;
+  std::vector<Matrix4x4> bindposes_;
   // Content loads fill the lists directly, so the box is computed on first use.
   mutable Bounds bounds_;
   mutable bool boundsStale_ = true;

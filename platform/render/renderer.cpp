@@ -92,10 +92,33 @@ bool MeshRenderer::HasGeometry() const {
 Bounds SkinnedMeshRenderer::bounds() const {
   const Transform* pose = rootBone_ ? rootBone_.get() : transform();
   const Bounds local = sharedMesh_ ? sharedMesh_->bounds() : Bounds{};
-  return TransformBounds(pose->localToWorldMatrix(), local);
+  if (!IsSkinned()) return TransformBounds(pose->localToWorldMatrix(), local);
+  // A bent mesh stays near its bones: the rest box moved by each bone, joined.
+  Bounds box = TransformBounds(pose->localToWorldMatrix(), local);
+  Vector3 lo = box.min(), hi = box.max();
+  for (size_t i = 0; i < bones_.size(); ++i) {
+    if (!bones_[i]) continue;
+    const Bounds moved = TransformBounds(bones_[i]->localToWorldMatrix() * sharedMesh_->bindposes()[i], local);
+    lo = Vector3::Min(lo, moved.min());
+    hi = Vector3::Max(hi, moved.max());
+  }
+  return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
 bool SkinnedMeshRenderer::HasGeometry() const { return sharedMesh_ && sharedMesh_->triangleCount() > 0; }
+
+bool SkinnedMeshRenderer::IsSkinned() const {
+  return sharedMesh_ && !sharedMesh_->boneWeights().empty() && !bones_.empty() &&
+         bones_.size() == sharedMesh_->bindposes().size() && int(bones_.size()) <= kMaxBones;
+}
+
+void SkinnedMeshRenderer::JointMatrices(std::span<Matrix4x4> out) const {
+  const Transform* root = rootBone_ ? rootBone_.get() : transform();
+  const Matrix4x4 rootToWorld = root->localToWorldMatrix();
+  const auto& bindposes = sharedMesh_->bindposes();
+  for (size_t i = 0; i < out.size() && i < bones_.size(); ++i)
+    out[i] = bones_[i] ? bones_[i]->localToWorldMatrix() * bindposes[i] : rootToWorld;
+}
 
 // --- SpriteRenderer --------------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include "platform/render/sprite.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Engine {
@@ -104,8 +105,10 @@ class MeshRenderer : public Renderer {
   bool HasGeometry() const override;
 };
 
-// A mesh bent by a skeleton. Without animation it draws as a mesh renderer
-// would, posed at its root bone (or its own transform without one).
+// A mesh bent by a skeleton: `bones` are the objects the mesh's bind poses
+// belong to, in the same order. A mesh without bone weights, or a renderer
+// without bones, draws as a mesh renderer would, posed at its root bone (or
+// its own transform without one).
 class SkinnedMeshRenderer : public Renderer {
   TW_REFLECT(SkinnedMeshRenderer, Engine::Renderer)
  public:
@@ -124,6 +127,16 @@ class SkinnedMeshRenderer : public Renderer {
   void SetRootBone(Transform* bone) { rootBone_.Reset(bone); }
   Bounds bounds() const override;
   bool HasGeometry() const override;
+
+  // The most bones the desktop renderer bends one mesh by.
+  static constexpr int kMaxBones = 64;
+  // Whether the mesh is bent by bones (weights, bind poses and as many bones).
+  bool IsSkinned() const;
+  // Per bone, the matrix from the mesh's space to the world as the bone
+  // stands now (bone to world times bind pose), into `out` of as many
+  // entries as bones (at most kMaxBones). A bone that is gone keeps its
+  // bind pose under the root.
+  void JointMatrices(std::span<Matrix4x4> out) const;
 
  private:
   Ref<Mesh> sharedMesh_;

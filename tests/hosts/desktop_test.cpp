@@ -638,6 +638,71 @@ TEST_F(DesktopWindow, TheGameSceneOfTheShippedContentIsDrawn) {
   EXPECT_GE(colours.size(), 3u);
 }
 
+// The shipped enemy model walking on the spot, seen from its right side by
+// an orthographic camera: 1 world unit is 128 pixels, the picture's centre
+// is (y 1, z 0), screen right is +Z. Body unlit magenta, skin unlit cyan.
+const char* const kWalkerScene = R"({"objects": [
+  {"name": "Camera", "tag": "MainCamera", "position": [5, 1, 0], "rotation": [0, -90, 0], "components": [
+    {"type": "Camera", "fields": {"orthographic": true, "orthographicSize": 1.25, "clearFlags": "SolidColor",
+                                  "backgroundColor": [0, 0, 0, 1]}}]},
+  {"name": "Walker", "components": [
+    {"type": "ModelVisual", "fields": {"model": "models/enemy.glb"}},
+    {"type": "Animator", "fields": {"controller": "animators/walker"}}], "children": [
+    {"name": "Body", "components": [{"type": "SkinnedMeshRenderer", "fields": {"materials": ["materials/Magenta"]}}]},
+    {"name": "Skin", "components": [{"type": "SkinnedMeshRenderer", "fields": {"materials": ["materials/Cyan"]}}]}]}
+]})";
+
+TEST_F(DesktopWindow, AWalkingEnemyMovesItsLimbsAboutItsBody) {
+  const fs::path content = dir / "walker";
+  Write("walker/scenes/build.json", R"({"scenes": ["Walk"]})");
+  Write("walker/scenes/Walk.json", kWalkerScene);
+  Write("walker/materials/Magenta.json", R"({"type": "Material", "fields": {"shader": "Unlit/Color", "color": "#FF00FF"}})");
+  Write("walker/materials/Cyan.json", R"({"type": "Material", "fields": {"shader": "Unlit/Color", "color": "#00FFFF"}})");
+  Write("walker/animators/walker.json", R"({"type": "AnimatorController", "fields": {"clips": "models/enemy.glb",
+      "layers": [{"name": "Base", "states": [{"name": "Walk", "clip": "Walk", "length": 1, "loop": true}]}]}})");
+  fs::create_directories(content / "models");
+  fs::copy_file(fs::path(ContentDir()) / "models/enemy.glb", content / "models/enemy.glb");
+  StartUpSettings(content);
+  // At the start of the one-second cycle, the legs apart in a stride; a
+  // quarter later, passing each other under the body.
+  std::string out;
+  auto first = Screenshot(content.string(), 60, "--width 240 --height 320", out);
+  auto second = Screenshot(content.string(), 75, "--width 240 --height 320", out);
+  ASSERT_TRUE(first && second);
+
+  const Rgb body{255, 0, 255}, skin{0, 255, 255};
+  // Where a colour lies within a band of picture rows: its pixel count and mean column.
+  struct Spread {
+    int count = 0;
+    float column = 0;
+  };
+  const auto spread = [](const Engine::Texture& t, Rgb colour, int y0, int y1) {
+    Spread s;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < t.width(); ++x)
+        if (Near(PixelAt(t, x, y), colour, 8)) ++s.count, s.column += float(x);
+    if (s.count) s.column /= float(s.count);
+    return s;
+  };
+  int changed = 0;
+  for (int y = 0; y < 320; ++y)
+    for (int x = 0; x < 240; ++x) changed += !Near(PixelAt(*first, x, y), PixelAt(*second, x, y), 8);
+  EXPECT_GT(changed, 1500) << "the pictures of the two moments differ";
+
+  // The head (above world y 1.5: rows from 224) stays where it is...
+  const Spread head1 = spread(*first, skin, 224, 320), head2 = spread(*second, skin, 224, 320);
+  ASSERT_GT(head1.count, 500) << "the head is drawn";
+  EXPECT_NEAR(head1.count, head2.count, head1.count / 10);
+  EXPECT_NEAR(head1.column, head2.column, 2.0f);
+  // ...while the feet (below world y 0.3: rows under 70) come together.
+  const Spread feet1 = spread(*first, body, 0, 70);
+  ASSERT_GT(feet1.count, 200) << "the legs are drawn";
+  int feetChanged = 0;
+  for (int y = 0; y < 70; ++y)
+    for (int x = 0; x < 240; ++x) feetChanged += Near(PixelAt(*first, x, y), body, 8) != Near(PixelAt(*second, x, y), body, 8);
+  EXPECT_GT(feetChanged, feet1.count / 2) << "the lower legs moved";
+}
+
 TEST_F(DesktopWindow, BadContentStopsThePlayWithTheProblems) {
   Write("bad/scenes/build.json", R"({"scenes": ["Broken"]})");
   Write("bad/scenes/Broken.json", R"({"objects": [{"components": [{"type": "NoSuchThing"}]}]})");

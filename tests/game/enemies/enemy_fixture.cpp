@@ -74,8 +74,8 @@ Engine::Rigidbody* EnemyTest::Body(const Tarnwick::Enemy& enemy, const std::stri
   return Part(enemy, path)->GetComponent<Engine::Rigidbody>();
 }
 
-Engine::Material* EnemyTest::BodyMaterial(const Tarnwick::Enemy& enemy, const std::string& bonePath) {
-  return Part(enemy, bonePath + "/Mesh")->GetComponent<Engine::MeshRenderer>()->material();
+Engine::Material* EnemyTest::BodyMaterial(const Tarnwick::Enemy& enemy, const std::string& path) {
+  return Part(enemy, path)->GetComponent<Engine::SkinnedMeshRenderer>()->material();
 }
 
 std::vector<std::string> EnemyTest::ShownFaces(const Tarnwick::Enemy& enemy) {

@@ -22,6 +22,9 @@ class EnemyTest : public GameTests::GameTest {
   static constexpr const char* kHips = "Model/Armature/Hips";
   static constexpr const char* kSpine = "Model/Armature/Hips/Spine";
   static constexpr const char* kFaces = "Model/Armature/Hips/Spine/Head/Faces";
+  // The model's skinned meshes: the clothed body, and the head and hands.
+  static constexpr const char* kBody = "Model/Visual/Body";
+  static constexpr const char* kSkin = "Model/Visual/Skin";
 
   static constexpr const char* kFirstLevel = "prefabs/levels/Station01";
 
@@ -42,7 +45,8 @@ class EnemyTest : public GameTests::GameTest {
   static Engine::GameObject* Part(const Tarnwick::Enemy& enemy, const std::string& path);
   static Engine::Rigidbody* Body(const Tarnwick::Enemy& enemy, const std::string& path);
   // The material copy of a body part's mesh, the one the kill effects fade.
-  static Engine::Material* BodyMaterial(const Tarnwick::Enemy& enemy, const std::string& bonePath);
+  // The own material of the skinned mesh at `path` (kBody, kSkin).
+  static Engine::Material* BodyMaterial(const Tarnwick::Enemy& enemy, const std::string& path);
   // The face objects that are shown.
   static std::vector<std::string> ShownFaces(const Tarnwick::Enemy& enemy);
 

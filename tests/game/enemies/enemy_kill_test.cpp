@@ -43,7 +43,7 @@ class EnemyKillTest : public EnemyTest {
  protected:
   // Kills the enemy with the case's effect and checks its look 2 seconds later.
   void CheckEffect(Tarnwick::Enemy& enemy, const EffectCase& c) {
-    const Color designed = BodyMaterial(enemy, kSpine)->color();
+    const Color designed = BodyMaterial(enemy, kBody)->color();
     int killed = 0;
     enemy.OnKilled += [&](bool byPlayer, Tarnwick::Enemy* who) {
       ++killed;
@@ -66,11 +66,11 @@ class EnemyKillTest : public EnemyTest {
     EXPECT_EQ(Events("haptic").size(), 1u);
 
     RunSeconds(2);
-    Engine::Material* body = BodyMaterial(enemy, kSpine);
+    Engine::Material* body = BodyMaterial(enemy, kBody);
     EXPECT_NEAR(body->GetFloat("_Coloress"), c.coloress, 1e-3f);
     EXPECT_NEAR(body->GetFloat("_Emission"), c.emission, 1e-3f);
     ExpectColor(body->color(), c.emission == 0 ? designed : c.color, "body colour");
-    EXPECT_NEAR(BodyMaterial(enemy, kHips)->GetFloat("_Coloress"), c.coloress, 1e-3f) << "every part fades";
+    EXPECT_NEAR(BodyMaterial(enemy, kSkin)->GetFloat("_Coloress"), c.coloress, 1e-3f) << "every part fades";
     EXPECT_EQ(enemy.EnemyBase()->Ice()->activeSelf(), c.iceRock);
     EXPECT_EQ(enemy.EnemyBase()->Animator()->speed(), c.iceRock ? 0.0f : 1.0f);
     EXPECT_EQ(enemy.EnemyBase()->PoisonPuddle()->activeSelf(), c.puddle);
@@ -165,7 +165,7 @@ TEST_F(EnemyKillTest, AnEnemyOfAStationAheadIgnoresTheArrow) {
   EXPECT_EQ(ShownFaces(far), std::vector<std::string>{"FaceDefault"});
   EXPECT_TRUE(Events("sound").empty());
   EXPECT_TRUE(Events("kill").empty());
-  EXPECT_NEAR(BodyMaterial(far, kSpine)->GetFloat("_Coloress"), 0, 1e-6f);
+  EXPECT_NEAR(BodyMaterial(far, kBody)->GetFloat("_Coloress"), 0, 1e-6f);
 }
 
 TEST_F(EnemyKillTest, TheResetBringsTheBodyBackToLife) {

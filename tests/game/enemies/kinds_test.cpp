@@ -43,6 +43,15 @@ TEST_F(KindsTest, TheTemplateHoldsEveryKindShowingItsGear) {
   EXPECT_FALSE(shown(armored, "BellyButton"));
   EXPECT_TRUE(shown(radio, "Radio"));
   EXPECT_FALSE(shown(simple, "Radio"));
+  // Each kind wears its own colour on the same model.
+  const auto uniform = [](const Tarnwick::Enemy& enemy) {
+    return enemy.transform()->Find("Model/Visual/Body")->gameObject()->GetComponent<Engine::SkinnedMeshRenderer>()
+        ->sharedMaterial()->path();
+  };
+  EXPECT_EQ(uniform(simple), "materials/enemies/Body");
+  EXPECT_EQ(uniform(armored), "materials/enemies/BodyArmored");
+  EXPECT_EQ(uniform(button), "materials/enemies/BodyButton");
+  EXPECT_EQ(uniform(radio), "materials/enemies/BodyRadio");
   for (size_t station : {0u, 1u}) {
     Tarnwick::AlertButton* alarm = Station(station).AlertButton();
     ASSERT_TRUE(alarm);

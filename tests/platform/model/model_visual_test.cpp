@@ -1,0 +1,147 @@
+#include "platform/model/model_visual.h"
+#include "tests/platform/model/model_fixture.h"
+
+using namespace Engine;
+
+namespace {
+
+class ModelVisualTest : public ModelTest {
+ protected:
+  void SetUp() override {
+    ModelTest::SetUp();
+    model_ = ThreeJoints();
+    ASSERT_NE(model_, nullptr);
+    controller_.clips.Reset(model_.get());
+    AnimatorState still{.name = "Still", .length = 1, .loop = true};
+    AnimatorState bend{.name = "Bend", .clip = "Bend", .length = 2};
+    controller_.layers = {{.name = "Base", .defaultState = "Bend", .states = {still, bend}}};
+  }
+  // An object with the model on it and an animator playing the controller.
+  GameObject* Spawn() {
+    GameObject* object = World::Get().CreateObject("Thing");
+    auto* visual = object->AddComponent<ModelVisual>();
+    visual->SetModel(model_.get());
+    visual->Build();
+    object->AddComponent<Animator>()->SetController(&controller_);
+    return object;
+  }
+  static void Seconds(float seconds) {
+    for (int i = 0; i < int(std::lround(seconds * 60)); ++i) World::Get().RunFrame(1.0f / 60);
+  }
+  static Quaternion MidTurn(float degrees) { return Quaternion::AngleAxis(degrees, Vector3::forward()); }
+
+  std::unique_ptr<Model> model_;
+  AnimatorController controller_;
+};
+
+TEST_F(ModelVisualTest, BonesBecomeChildObjectsThatTheClipMoves) {
+  GameObject* thing = Spawn();
+  Transform* mid = thing->transform()->Find("Root/Mid");
+  ASSERT_NE(mid, nullptr);
+  Transform* tip = mid->Find("Tip");
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(Near(tip->localPosition(), {-0.5f, 1, 0}));
+  auto* skin = thing->transform()->Find("Strip")->gameObject()->GetComponent<SkinnedMeshRenderer>();
+  ASSERT_NE(skin, nullptr);
+  EXPECT_TRUE(skin->IsSkinned());
+  EXPECT_EQ(skin->bones()[1].get(), mid);
+
+  // The state stretches the 2 s clip over its 2 s: half a second in, Mid has
+  // turned 45 degrees, and the tip's vertex went along with its bone.
+  Seconds(0.5f);
+  EXPECT_TRUE(Near(mid->localRotation(), MidTurn(-45)));
+  EXPECT_TRUE(Near(tip->localPosition(), {-0.5f, 2, 0}));
+  Matrix4x4 joints[3];
+  skin->JointMatrices(joints);
+  EXPECT_TRUE(Near(joints[2].MultiplyPoint3x4({-0.5f, 2, 0}), tip->position()));
+  EXPECT_TRUE(Near(joints[0].MultiplyPoint3x4(Vector3::zero()), Vector3::zero()));
+}
+
+TEST_F(ModelVisualTest, ABoneThePrefabHasKeepsItsObjectAndRestPose) {
+  GameObject* thing = World::Get().CreateObject("Thing");
+  GameObject* root = World::Get().CreateObject("Root", thing->transform());
+  GameObject* mid = World::Get().CreateObject("Mid", root->transform());
+  mid->transform()->SetLocalPosition({0, 3, 0});
+  auto* visual = thing->AddComponent<ModelVisual>();
+  visual->SetModel(model_.get());
+  visual->Build();
+  thing->AddComponent<Animator>()->SetController(&controller_);
+  EXPECT_EQ(thing->transform()->Find("Root/Mid"), mid->transform());
+  EXPECT_EQ(root->transform()->childCount(), 1);
+  EXPECT_NE(mid->transform()->Find("Tip"), nullptr) << "the missing bone is made under the one that was there";
+  // Building again finds everything it made.
+  visual->Build();
+  EXPECT_EQ(mid->transform()->childCount(), 1);
+  Seconds(1);
+  EXPECT_TRUE(Near(mid->transform()->localPosition(), {0, 3, 0})) << "the clip turns Mid, it does not move it";
+  EXPECT_TRUE(Near(mid->transform()->localRotation(), MidTurn(-90)));
+}
+
+// Blending: half way through a one-second cross-fade from a state without a
+// clip (the rest pose) into Bend at its 0.5 s, Mid stands half way to -45.
+TEST_F(ModelVisualTest, ACrossFadeBlendsFromTheRestPose) {
+  GameObject* thing = Spawn();
+  auto* animator = thing->GetComponent<Animator>();
+  animator->Play("Still");
+  Seconds(0.1f);
+  Transform* mid = thing->transform()->Find("Root/Mid");
+  EXPECT_TRUE(Near(mid->localRotation(), Quaternion::identity()));
+  animator->CrossFadeInFixedTime("Bend", 1);
+  Seconds(0.5f);
+  EXPECT_TRUE(Near(mid->localRotation(), MidTurn(-22.5f)));
+  Seconds(0.5f);
+  EXPECT_FALSE(animator->IsInTransition(0));
+  Seconds(0.1f);
+  EXPECT_TRUE(Near(mid->localRotation(), MidTurn(-90))) << "Bend is 1.1 s in, past its last key";
+}
+
+// A second layer lies over the first by its weight, on the bones it moves.
+TEST_F(ModelVisualTest, LayersLieOverEachOtherByWeight) {
+  controller_.layers.push_back({.name = "Over", .weight = 0.5f, .defaultState = "Bend",
+                                .states = {{.name = "Bend", .clip = "Bend", .length = 1}}});
+  GameObject* thing = Spawn();
+  thing->GetComponent<Animator>()->Play("Still", 0);
+  Seconds(0.5f);
+  // The base layer rests; the second is at its 1 s point (-90), weighed one half.
+  EXPECT_TRUE(Near(thing->transform()->Find("Root/Mid")->localRotation(), MidTurn(-45)));
+}
+
+// A model animating apart from a second skeleton of the same names (a
+// ragdoll): while its animator runs, the other skeleton is left alone;
+// once the animator is off, the model's bones take the other's world poses;
+// when it is on again they start from their rest pose.
+TEST_F(ModelVisualTest, AModelFollowsItsRagdollWhileItsAnimatorIsOff) {
+  GameObject* thing = World::Get().CreateObject("Thing");
+  GameObject* ragdoll = World::Get().CreateObject("Ragdoll", thing->transform());
+  GameObject* visual = World::Get().CreateObject("Visual", thing->transform());
+  GameObject* mid = World::Get().CreateObject("Mid", World::Get().CreateObject("Root", ragdoll->transform())->transform());
+  mid->transform()->SetLocalPosition({0, 1, 0});
+  auto* model = thing->AddComponent<ModelVisual>();
+  model->SetModel(model_.get());
+  model->SetSkeletonRoot(visual->transform());
+  model->SetFollowBones(ragdoll->transform());
+  model->Build();
+  auto* animator = thing->AddComponent<Animator>();
+  animator->SetAvatarRoot(visual->transform());
+  animator->SetController(&controller_);
+  Transform* bone = visual->transform()->Find("Root/Mid");
+  ASSERT_NE(bone, nullptr);
+
+  Seconds(0.5f);
+  EXPECT_TRUE(Near(bone->localRotation(), MidTurn(-45)));
+  EXPECT_TRUE(Near(mid->transform()->localRotation(), Quaternion::identity())) << "the ragdoll stays as it was";
+
+  // The ragdoll falls: the model goes with it, every frame.
+  animator->SetEnabled(false);
+  mid->transform()->SetPosition({3, 0.2f, 1});
+  mid->transform()->SetRotation(Quaternion::Euler(0, 0, 80));
+  Seconds(0.1f);
+  EXPECT_TRUE(Near(bone->position(), {3, 0.2f, 1}));
+  EXPECT_TRUE(Near(bone->rotation(), Quaternion::Euler(0, 0, 80)));
+
+  animator->SetEnabled(true);
+  Seconds(1.0f / 60);
+  EXPECT_TRUE(Near(bone->localPosition(), {0, 1, 0})) << "back on the model's own skeleton";
+}
+
+}  // namespace
