@@ -11,6 +11,7 @@
 #include "game/player/aim_controller.h"
 #include "game/player/main_character.h"
 #include "game/ui/tap_to_start.h"
+#include "game/vehicles/level_with_car.h"
 #include "game/weapons/super_shoot.h"
 #include "hosts/headless/screen_points.h"
 #include "platform/engine/world.h"
@@ -58,6 +59,10 @@ constexpr float kMaxStep = 40.0f;
 constexpr int kMinHoldFrames = 18;
 // Close enough to the head to let go, in pixels.
 constexpr float kOnTarget = 3.0f;
+
+Tarnwick::LevelWithCar* ChaseLevel(GameManager& game) {
+  return game.LevelManager() ? game.LevelManager()->CurrentLevel().GetLevel<Tarnwick::LevelWithCar>() : nullptr;
+}
 
 Tarnwick::Level* StationLevel(GameManager& game) {
   Tarnwick::LevelBase* level = game.LevelManager() ? game.LevelManager()->CurrentLevel().LevelBase() : nullptr;
@@ -157,6 +162,10 @@ void Autoplay::Play(GameManager& game, MainCharacter& character) {
     waitFrames_ = kSettleFrames;
     return;
   }
+  if (Tarnwick::LevelWithCar* chase = ChaseLevel(game)) {
+    PlayChase(*chase, character);
+    return;
+  }
   const bool careless = playBadly_ && IsCarelessStation(game);
   if (careless && standStillFrames_ > 0) {
     --standStillFrames_;  // stands still while the body is found; shoots again if it is not
@@ -177,6 +186,48 @@ void Autoplay::Play(GameManager& game, MainCharacter& character) {
   }
   patienceFrames_ = 0;
   if (Aim(character, *target) && careless) standStillFrames_ = kStandStillFrames;
+}
+
+// On a chase the bot shoots the riders of the nearest car, the driver
+// first, whose death ends the car; playing badly it shoots nothing and lets
+// the cars ram.
+void Autoplay::PlayChase(Tarnwick::LevelWithCar& chase, MainCharacter& character) {
+  if (playBadly_) {
+    Release();
+    return;
+  }
+  int liveCars = 0;
+  Enemy* target = ChooseRider(chase, character, liveCars);
+  if (!target) {
+    Release();
+    return;
+  }
+  if (phase_ == Phase::Idle && TrySuperShoot(character, liveCars)) return;
+  Aim(character, *target);
+}
+
+Enemy* Autoplay::ChooseRider(Tarnwick::LevelWithCar& chase, MainCharacter& character, int& liveCars) const {
+  Engine::Camera* camera = character.Camera();
+  if (!camera) return nullptr;
+  const Engine::Vector3 eye = camera->transform()->position();
+  Enemy* best = nullptr;
+  float bestScore = 0;
+  for (const auto& car : chase.CarsOnLevel()) {
+    if (!car || !car->IsLive() || !car->gameObject()->activeInHierarchy()) continue;
+    ++liveCars;
+    for (const auto& rider : car->EnemiesInCar()) {
+      if (!rider || !rider->IsLive() || !rider->gameObject()->activeInHierarchy()) continue;
+      const Engine::Vector3 head = HeadCentre(*rider);
+      if (camera->WorldToScreenPoint(head).z <= 0 || !InClearSight(*camera, head, *rider)) continue;
+      // The nearest car first, and in it the driver.
+      const float score = Engine::Vector3::Distance(eye, head) - (rider->IsDriver() ? 1.0f : 0.0f);
+      if (!best || score < bestScore) {
+        best = rider.get();
+        bestScore = score;
+      }
+    }
+  }
+  return best;
 }
 
 bool Autoplay::IsCarelessStation(GameManager& game) const {

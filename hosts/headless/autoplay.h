@@ -7,7 +7,8 @@
 // first when there is only one to fight at): it waits until an enemy is
 // watched by another, shoots that one and stands still until the body is
 // found and the alarm pushed, so that losing, reviving and retrying are
-// played too.
+// played too. On a chase it shoots the riders of the nearest car, the driver
+// first; playing badly it lets the cars ram.
 //
 // It prints one line per level played:
 //   level N KIND RESULT kills=K xp=X frames=F
@@ -20,6 +21,7 @@
 namespace Tarnwick {
 class Enemy;
 class GameManager;
+class LevelWithCar;
 class MainCharacter;
 }  // namespace Tarnwick
 
@@ -42,6 +44,9 @@ class Autoplay {
   void OnState(Tarnwick::GameManager& game);
   void Play(Tarnwick::GameManager& game, Tarnwick::MainCharacter& character);
   void AfterResult(Tarnwick::GameManager& game);
+  void PlayChase(Tarnwick::LevelWithCar& chase, Tarnwick::MainCharacter& character);
+  // The rider to shoot on a chase; counts the cars still alive.
+  Tarnwick::Enemy* ChooseRider(Tarnwick::LevelWithCar& chase, Tarnwick::MainCharacter& character, int& liveCars) const;
   bool TryClick(const char* path);
   bool TrySuperShoot(Tarnwick::MainCharacter& character, int liveEnemies);
   // Playing badly: whether this is the station to be seen at.

@@ -54,8 +54,13 @@ std::vector<std::string> ScenarioTest::AllLevels() const {
 }
 
 LevelPlan ScenarioTest::Plan(const std::string& prefab) const {
-  LevelPlan plan{prefab, {}, {}, 0};
+  LevelPlan plan{prefab};
   const nlohmann::json root = ReadJson(prefab + ".json")["root"];
+  if (root["components"][0]["type"] == "LevelWithCar") {
+    plan.isChase = true;
+    plan.carsToKill = root["components"][0]["fields"].value("_maxCarsOnLevel", 8);
+    return plan;
+  }
   std::map<std::string, nlohmann::json> byId;
   std::function<void(const nlohmann::json&)> index = [&](const nlohmann::json& object) {
     if (object.contains("id")) byId[object["id"]] = object;

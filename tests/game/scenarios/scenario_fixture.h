@@ -14,9 +14,12 @@
 
 namespace ScenarioTests {
 
-// What a level template holds, read from its file.
+// What a level template holds, read from its file. A chase has no stations:
+// its cars come as they come.
 struct LevelPlan {
   std::string prefab;           // "prefabs/levels/Station01"
+  bool isChase = false;
+  int carsToKill = 0;           // a chase's cars to destroy
   std::vector<int> enemyRanks;  // per station in play order, then per enemy
   std::vector<int> stationEnemies;
   int enemies = 0;

@@ -8,11 +8,13 @@
 #include "game/economy/gift_controller.h"
 #include "game/economy/multiplier_xp.h"
 #include "game/economy/rank_controller.h"
+#include "game/levels/level_manager.h"
 #include "game/player/main_character.h"
 #include "game/tutorial/tutorial_controller.h"
 #include "game/tutorial/tutorial_text.h"
 #include "game/ui/tap_to_start.h"
 #include "game/ui/win_page.h"
+#include "game/vehicles/level_with_car.h"
 #include "hosts/headless/screen_points.h"
 #include "platform/engine/world.h"
 #include "platform/ui/graphic.h"
@@ -33,7 +35,7 @@ using Tarnwick::GameState;
 const Core::LocalDateTime kNoon{std::chrono::sys_days{std::chrono::year{2027} / 3 / 1} + std::chrono::hours(11), 60};
 
 // Each level on its own, start and loop alike: every enemy killed, every
-// coin collected.
+// coin collected; on a chase, the cars it takes destroyed.
 TEST_F(ScenarioTest, TheBotWinsEachLevelWithEveryKillAndCoin) {
   StartProcess();
   const std::vector<std::string> levels = AllLevels();
@@ -43,6 +45,13 @@ TEST_F(ScenarioTest, TheBotWinsEachLevelWithEveryKillAndCoin) {
     StartBot(false);
     ASSERT_TRUE(PlayUntil([&] { return Game().GameState() == GameState::Win; }, 3 * kMinute)) << State();
     const LevelPlan plan = Plan(levels[i]);
+    if (plan.isChase) {
+      const auto* chase = Game().LevelManager()->CurrentLevel().GetLevel<Tarnwick::LevelWithCar>();
+      ASSERT_TRUE(chase);
+      EXPECT_EQ(chase->KilledCars(), plan.carsToKill);
+      EXPECT_EQ(chase->MainCarMover()->LiveCount(), 3) << "no car rammed the player";
+      continue;
+    }
     EXPECT_EQ(Game().MainCharacter()->KilledEnemiesOnLevel(), plan.enemies);
     EXPECT_EQ(Game().MainCharacter()->XpForLevel(), LevelXp(plan));
   }
@@ -60,15 +69,23 @@ TEST_F(ScenarioTest, TheBotWinsTheStartListInOrderFromAFreshDataFolder) {
   const std::vector<std::string> lines = Lines();
   ASSERT_EQ(lines.size(), levels.size()) << "one line per level, no loss on the way";
   int totalXp = 0;
-  const std::regex format(R"(level (\d+) Escape Win kills=(\d+) xp=(\d+) frames=(\d+))");
+  const std::regex format(R"(level (\d+) (Escape|Chase) Win kills=(\d+) xp=(\d+) frames=(\d+))");
   for (size_t i = 0; i < levels.size(); ++i) {
     SCOPED_TRACE(levels[i]);
     std::smatch m;
     ASSERT_TRUE(std::regex_match(lines[i], m, format)) << lines[i];
     const LevelPlan plan = Plan(levels[i]);
     EXPECT_EQ(std::stoi(m[1]), int(i));
-    EXPECT_EQ(std::stoi(m[2]), plan.enemies);
-    EXPECT_EQ(std::stoi(m[3]), LevelXp(plan)) << "every coin of every enemy is collected";
+    EXPECT_EQ(m[2], plan.isChase ? "Chase" : "Escape");
+    if (plan.isChase) {
+      // Riders and cars drop as they are shot; the bot shoots at least a rider a car.
+      EXPECT_GE(std::stoi(m[3]), plan.carsToKill / 2);
+      EXPECT_GT(std::stoi(m[4]), 0);
+      totalXp += std::stoi(m[4]);
+      continue;
+    }
+    EXPECT_EQ(std::stoi(m[3]), plan.enemies);
+    EXPECT_EQ(std::stoi(m[4]), LevelXp(plan)) << "every coin of every enemy is collected";
     totalXp += LevelXp(plan);
   }
   // The tutorial levels offer no multiplier and the bot declines it later,
@@ -181,7 +198,8 @@ TEST_F(ScenarioTest, TheWinPagesMultiplierAddsTheMultipliedExperience) {
 }
 
 // A careless shot at each level, start and loop alike, is seen and loses it:
-// a body in a view cone raises the alarm.
+// a body in a view cone raises the alarm. A chase is lost by letting three
+// cars ram, once the car tutorial is behind the player (before, no car rams).
 TEST_F(ScenarioTest, EveryLevelIsLostByACarelessShot) {
   StartProcess();
   // Today's daily reward is taken, so no page comes between the levels and the bot.
@@ -190,14 +208,23 @@ TEST_F(ScenarioTest, EveryLevelIsLostByACarelessShot) {
   const std::vector<std::string> levels = AllLevels();
   for (size_t i = 0; i < levels.size(); ++i) {
     SCOPED_TRACE(levels[i]);
+    const LevelPlan plan = Plan(levels[i]);
+    if (plan.isChase) Tarnwick::TutorialController::SetComplete(Tarnwick::TutorialState::FirstShootOnLevelWithCar);
     GoToLevel(int(i));
     ClearTrace();
     StartBot(true);
     ASSERT_TRUE(PlayUntil([&] { return Game().GameState() == GameState::Lose; }, 2 * kMinute));
+    if (plan.isChase) {
+      int rams = 0;
+      for (const auto& sound : Events("sound"))
+        if (sound["key"].get<std::string>().starts_with("Core.SoundHitWithMainCar.")) ++rams;
+      EXPECT_EQ(rams, 3);
+      EXPECT_EQ(Game().LevelManager()->CurrentLevel().GetLevel<Tarnwick::LevelWithCar>()->KilledCars(), 0);
+      continue;
+    }
     EXPECT_FALSE(Events("alert").empty()) << "an enemy saw the body";
     // With two stations to fight at, the bot plays the first well; a body
     // that falls out of sight takes another careless shot.
-    const LevelPlan plan = Plan(levels[i]);
     const int playedWell = plan.stationEnemies.size() >= 3 ? plan.stationEnemies[0] : 0;
     EXPECT_GT(Game().MainCharacter()->KilledEnemiesOnLevel(), playedWell);
     EXPECT_LT(Game().MainCharacter()->KilledEnemiesOnLevel(), plan.enemies) << "lost before the level was cleared";
