@@ -1,0 +1,172 @@
+// The shipped chase levels as a player meets them: the revive's counts, the
+// car left far behind, the rams that count only during play.
+#include "core/prefs/prefs_container.h"
+#include "game/levels/level_manager.h"
+#include "game/tutorial/tutorial_controller.h"
+#include "game/ui/gameplay_page.h"
+#include "game/ui/progress_bar.h"
+#include "game/vehicles/level_with_car.h"
+#include "hosts/headless/screen_points.h"
+#include "platform/engine/world.h"
+#include "tests/game/scenarios/scenario_fixture.h"
+
+#include <set>
+
+namespace ScenarioTests {
+namespace {
+
+using Tarnwick::CarBot;
+using Tarnwick::GameState;
+using Tarnwick::LevelWithCar;
+
+class ChaseTest : public ScenarioTest {
+ protected:
+  // Builds the first chase of the given number of cars to kill, at its start page.
+  void GoToChase(int carsToKill) {
+    const std::vector<std::string> levels = AllLevels();
+    for (size_t i = 0; i < levels.size(); ++i) {
+      const LevelPlan plan = Plan(levels[i]);
+      if (plan.isChase && plan.carsToKill == carsToKill) {
+        GoToLevel(int(i));
+        return;
+      }
+    }
+    FAIL() << "no chase of " << carsToKill << " cars";
+  }
+  LevelWithCar* Chase() const { return Game().LevelManager()->CurrentLevel().GetLevel<LevelWithCar>(); }
+  void TapToStart() {
+    // A daily reward that is due opens over the start page first.
+    if (Engine::GameObject* claim = Engine::World::Get().FindByPath("Canvas/DailyReward/Claim", false)) {
+      const auto at = Headless::ButtonCentre(claim);
+      ASSERT_TRUE(at);
+      Tap(at->x, at->y);
+      Frames(30);
+    }
+    Engine::GameObject* tap = Engine::World::Get().FindByPath("Canvas/TapToStart/Tap", false);
+    ASSERT_TRUE(tap);
+    const auto centre = Headless::ButtonCentre(tap);
+    ASSERT_TRUE(centre);
+    Tap(centre->x, centre->y);
+    Frames(2);
+    ASSERT_EQ(Game().GameState(), GameState::Gameplay);
+  }
+  // The live car that has taken its place behind the player's car, once one has.
+  CarBot* FollowingCar(int maxFrames = 20 * 60) {
+    CarBot* found = nullptr;
+    RunUntil(
+        [&] {
+          for (const auto& car : Chase()->CarsOnLevel())
+            if (car && car->IsLive() && car->IsFollowPlayer) found = car.get();
+          return found != nullptr;
+        },
+        maxFrames);
+    return found;
+  }
+  float Bar() const { return Game().GameplayPage()->ProgressBar()->Fill(); }
+  void ReviveAndWin(int killed, int left, int spawnedToWin);
+};
+
+// After a revive the bar shows the kills kept and the level sends the cars
+// that were left; it is won when the kills reach the level's count, so a car
+// left over is never sent. Each case is a fresh player, whose cars come alone.
+void ChaseTest::ReviveAndWin(int killed, int left, int spawnedToWin) {
+  StartProcess();
+  GoToChase(8);
+  TapToStart();
+  Game().SetGameState(GameState::Lose);
+  Chase()->Revive(killed, left);  // the counts the lost copy held
+  Game().Revive();
+  ASSERT_EQ(Game().GameState(), GameState::Gameplay);
+  EXPECT_EQ(Chase()->KilledCars(), killed);
+  EXPECT_EQ(Chase()->CarsOnLevelLeft(), left);
+  Frames(60);  // the bar moves to its fill
+  EXPECT_NEAR(Bar(), float(killed) / 8.0f, 1e-4f);
+  std::set<const CarBot*> spawned;
+  while (Game().GameState() == GameState::Gameplay) {
+    CarBot* car = FollowingCar();
+    ASSERT_TRUE(car) << "a car comes while cars are left";
+    spawned.insert(car);
+    car->Explosion(false);  // the player destroys it
+    Frames(1);
+  }
+  EXPECT_EQ(Game().GameState(), GameState::Win);
+  EXPECT_EQ(int(spawned.size()), spawnedToWin);
+  EXPECT_EQ(Chase()->KilledCars(), 8);
+  EXPECT_EQ(Chase()->CarsOnLevelLeft(), left - spawnedToWin);
+}
+
+TEST_F(ChaseTest, ARevivedChaseWithFiveKilledAndFourLeftShowsFiveEighthsAndWinsOnTheThirdCar) {
+  ReviveAndWin(5, 4, 3);
+}
+
+TEST_F(ChaseTest, ARevivedChaseWithFourKilledAndFourLeftSendsAllFour) { ReviveAndWin(4, 4, 4); }
+
+// A car that falls 60 units behind its place is removed; it is no kill and
+// another car takes its place.
+TEST_F(ChaseTest, ACarLeftFarBehindIsReplacedWithoutCounting) {
+  StartProcess();
+  GoToChase(8);
+  TapToStart();
+  CarBot* lost = FollowingCar();
+  ASSERT_TRUE(lost);
+  const int left = Chase()->CarsOnLevelLeft();
+  Engine::Rigidbody* body = lost->Rigidbody();
+  body->MovePosition(body->position() + Engine::Vector3{0, 0, 70});
+  Frames(3);
+  EXPECT_FALSE(lost->IsLive());
+  EXPECT_FALSE(lost->gameObject()->activeSelf());
+  EXPECT_EQ(Chase()->KilledCars(), 0);
+  EXPECT_EQ(Chase()->CarsOnLevelLeft(), left + 1);
+  EXPECT_NEAR(Bar(), 0, 1e-4f);
+  CarBot* next = FollowingCar();
+  ASSERT_TRUE(next);
+  EXPECT_NE(next, lost);
+}
+
+// Rams hurt the player's car only during play: the first two show its
+// damage stages, the third loses the level, and the cars still driving die.
+TEST_F(ChaseTest, RamsCountOnlyDuringPlayAndTheThirdLoses) {
+  StartProcess();
+  GoToChase(8);
+  Tarnwick::MainCarMover* car = Chase()->MainCarMover();
+  car->Damage();  // on the start page
+  EXPECT_EQ(car->LiveCount(), 3);
+  TapToStart();
+  const std::string root = Chase()->gameObject()->name() + "/PlayerCar/Damage ";
+  auto shown = [&](int i) { return Engine::World::Get().FindByPath(root + std::to_string(i), false) != nullptr; };
+  EXPECT_TRUE(shown(0));
+  car->Damage();
+  EXPECT_EQ(car->LiveCount(), 2);
+  EXPECT_FALSE(shown(0));
+  EXPECT_TRUE(shown(1));
+  car->Damage();
+  EXPECT_FALSE(shown(1));
+  EXPECT_TRUE(shown(2));
+  CarBot* driving = FollowingCar();
+  ASSERT_TRUE(driving);
+  car->Damage();
+  EXPECT_EQ(Game().GameState(), GameState::Lose);
+  EXPECT_FALSE(driving->IsLive()) << "the level's loss ends the cars";
+  EXPECT_FALSE(car->IsMovement()) << "the player's car swerves off and stops";
+  car->Damage();  // on the lose page
+  EXPECT_EQ(car->LiveCount(), 0);
+}
+
+// Before the car tutorial is complete every group is one car, whose riders
+// the tutorial marks, and no car rams however long it follows.
+TEST_F(ChaseTest, BeforeTheCarTutorialCarsComeAloneAndNeverRam) {
+  StartProcess();
+  ASSERT_FALSE(Tarnwick::TutorialController::IsComplete(Tarnwick::TutorialState::FirstShootOnLevelWithCar));
+  GoToChase(8);
+  TapToStart();
+  CarBot* car = FollowingCar();
+  ASSERT_TRUE(car);
+  Frames(20 * 60);
+  EXPECT_TRUE(car->IsLive());
+  EXPECT_FALSE(car->IsRamming());
+  EXPECT_EQ(Chase()->CarsOnLevel().size(), 1u);
+  EXPECT_EQ(Chase()->MainCarMover()->LiveCount(), 3);
+}
+
+}  // namespace
+}  // namespace ScenarioTests
