@@ -56,6 +56,11 @@ void CarBot::Init(float torqueMultiplayer, float maxTorque, float maxVelocity) {
   Engine::Ref<CarBot> self(this);
   for (const auto& enemy : _enemiesInCar) {
     if (!enemy) continue;
+    // The character counts the riders it shoots; those who die with their car are not its kills.
+    enemy->OnKilled += [](bool isKilledByPlayer, Enemy* killed) {
+      GameManager* game = GameManager::Instance();
+      if (isKilledByPlayer && game && game->GameState() == GameState::Gameplay) game->MainCharacter()->KilledEnemy(killed);
+    };
     if (enemy->IsDriver()) {
       enemy->OnKilled += [self](bool isKilledByPlayer, Enemy*) {
         if (self) self->Kill(isKilledByPlayer);
@@ -332,6 +337,20 @@ void CarBot::DestructWithEffect(CarDestructionType type, bool isPlaySound) {
   }
   if (Core::AudioManager* audio = Core::AudioManager::Instance(); audio && isPlaySound)
     audio->PlaySound(Core::SoundEnemyCarDestruction(int(type)), DestructionSound(kDestructionVolume));
+}
+
+void CarBot::KillRidersWithSuperShot() {
+  const GameManager* game = GameManager::Instance();
+  const auto* bow = game && game->GiftController() ? game->GiftController()->SelectedBowEffectData() : nullptr;
+  const KillEffect effect = bow ? bow->KillEffect : KillEffect::Default;
+  auto kill = [effect](EnemyInCar& enemy) {
+    const Engine::Vector3 head = enemy.HeadPointPosition();
+    enemy.Kill(head);
+    enemy.StartKillEffect(effect, head, Engine::Vector3::forward() * 0.5f, false);
+  };
+  for (const auto& enemy : _enemiesInCar)
+    if (enemy && enemy->IsLive() && !enemy->IsDriver() && enemy->gameObject()->activeSelf()) kill(*enemy);
+  if (EnemyInCar* driver = Driver(); driver && driver->IsLive()) kill(*driver);
 }
 
 void CarBot::SetFoolKinematic() {

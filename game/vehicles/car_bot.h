@@ -78,6 +78,9 @@ class CarBot : public Engine::Behaviour, public IDamageableCar {
   void Explosion(bool isPlaySound);
   // Killed by the player with the bow's effect (poison sinks the wreck).
   void KillWithEffect(KillEffect killEffect);
+  // The super shot: every rider shown, at the head with the bow's effect,
+  // the driver last (whose death ends the car).
+  void KillRidersWithSuperShot();
   // Leaves the physics for good: the car and its riders move only when moved.
   void SetFoolKinematic();
 

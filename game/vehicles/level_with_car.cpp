@@ -1,7 +1,6 @@
 #include "game/vehicles/level_with_car.h"
 
 #include "core/audio/audio_manager.h"
-#include "game/economy/gift_controller.h"
 #include "game/enemies/ragdoll_controller.h"
 #include "game/flow/game_manager.h"
 #include "game/player/main_character.h"
@@ -19,14 +18,6 @@ namespace Tarnwick {
 namespace {
 bool IsCarTutorialComplete() { return TutorialController::IsComplete(TutorialState::FirstShootOnLevelWithCar); }
 
-// The super shot's kill of one rider: at its head, with the bow's effect.
-void KillWithSuperShot(EnemyInCar& enemy) {
-  const Engine::Vector3 head = enemy.HeadPointPosition();
-  enemy.Kill(head);
-  const GameManager* game = GameManager::Instance();
-  const auto* bow = game && game->GiftController() ? game->GiftController()->SelectedBowEffectData() : nullptr;
-  enemy.StartKillEffect(bow ? bow->KillEffect : KillEffect::Default, head, Engine::Vector3::forward() * 0.5f, false);
-}
 }  // namespace
 
 void LevelWithCar::Init() {
@@ -161,14 +152,6 @@ void LevelWithCar::Watch(CarBot* carBot) {
   carBot->OnKilled += [self](bool isKilledByPlayer, CarBot* car) {
     if (self) self->KilledCar(isKilledByPlayer, car);
   };
-  // The character counts the riders it shoots; those who die with their car are not its kills.
-  for (const auto& enemy : carBot->EnemiesInCar())
-    if (enemy)
-      enemy->OnKilled += [](bool isKilledByPlayer, Enemy* killed) {
-        GameManager* game = GameManager::Instance();
-        if (isKilledByPlayer && game && game->GameState() == GameState::Gameplay)
-          game->MainCharacter()->KilledEnemy(killed);
-      };
 }
 
 void LevelWithCar::AddCarOnLevel(CarBot* carBot) {
@@ -221,12 +204,8 @@ void LevelWithCar::KillAllCars() {
 
 void LevelWithCar::KillAllEnemies(Engine::Vector3) {
   const std::vector<Engine::Ref<CarBot>> cars = _carsOnLevel;
-  for (const auto& car : cars) {
-    if (!car || !car->IsLive()) continue;
-    for (const auto& enemy : car->EnemiesInCar())
-      if (enemy && enemy->IsLive() && !enemy->IsDriver() && enemy->gameObject()->activeSelf()) KillWithSuperShot(*enemy);
-    if (EnemyInCar* driver = car->Driver(); driver && driver->IsLive()) KillWithSuperShot(*driver);
-  }
+  for (const auto& car : cars)
+    if (car && car->IsLive()) car->KillRidersWithSuperShot();
 }
 
 }  // namespace Tarnwick

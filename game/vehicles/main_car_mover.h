@@ -42,6 +42,8 @@ class MainCarMover : public Engine::Behaviour {
   void StarLoseAnimation();
 
   int LiveCount() const { return _liveCount; }
+  // Units a second while it drives.
+  Engine::Vector3 Velocity() const { return _velocityMovement * _speedMovement; }
   bool IsMovement() const { return _isMovement; }
   Engine::Rigidbody* Rigidbody() const { return _rigidbody.get(); }
 

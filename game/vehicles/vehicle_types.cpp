@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 #include "game/vehicles/background_car.h"
 #include "game/vehicles/background_car_spawner.h"
+#include "game/vehicles/bonus_level_with_car.h"
 #include "game/vehicles/car_bot.h"
 #include "game/vehicles/car_destruction_type.h"
 #include "game/vehicles/car_initializer_for_video.h"
@@ -16,6 +17,7 @@ namespace Tarnwick {
 void RegisterVehicleTypes() {
   using Engine::Types::Register;
   Register<LevelWithCar>();
+  Register<BonusLevelWithCar>();
   Register<FinishCar>();
   Register<MainCarMover>();
   Register<CarBot>();

@@ -11,6 +11,7 @@
 #include "game/player/aim_controller.h"
 #include "game/player/main_character.h"
 #include "game/ui/tap_to_start.h"
+#include "game/vehicles/bonus_level_with_car.h"
 #include "game/vehicles/level_with_car.h"
 #include "game/weapons/super_shoot.h"
 #include "hosts/headless/screen_points.h"
@@ -59,9 +60,18 @@ constexpr float kMaxStep = 40.0f;
 constexpr int kMinHoldFrames = 18;
 // Close enough to the head to let go, in pixels.
 constexpr float kOnTarget = 3.0f;
+// How fast an arrow flies, in metres a second: a shot at a car that drives
+// across the view goes where the car will be when it lands.
+constexpr float kArrowSpeed = 40.0f;
+constexpr float kFrameTime = 1.0f / 60;
 
-Tarnwick::LevelWithCar* ChaseLevel(GameManager& game) {
-  return game.LevelManager() ? game.LevelManager()->CurrentLevel().GetLevel<Tarnwick::LevelWithCar>() : nullptr;
+// The enemy cars of a car level (a chase or the bonus level with cars); null on other levels.
+const std::vector<Engine::Ref<Tarnwick::CarBot>>* EnemyCars(GameManager& game) {
+  if (!game.LevelManager()) return nullptr;
+  const Tarnwick::DynamicLevelType& level = game.LevelManager()->CurrentLevel();
+  if (auto* chase = level.GetLevel<Tarnwick::LevelWithCar>()) return &chase->CarsOnLevel();
+  if (auto* bonus = level.GetLevel<Tarnwick::BonusLevelWithCar>()) return &bonus->CarsOnLevel();
+  return nullptr;
 }
 
 Tarnwick::Level* StationLevel(GameManager& game) {
@@ -90,6 +100,13 @@ bool InClearSight(Engine::Camera& camera, Engine::Vector3 point, const Enemy& ta
     return true;
   // Hitting the target's own body is a clear shot.
   return hit.transform && hit.transform->gameObject()->GetComponentInParent<Enemy>(true) == &target;
+}
+
+// Whether the point shows well inside the picture, where the crosshair reaches.
+bool OnScreen(Engine::Camera& camera, Engine::Vector3 point) {
+  const Engine::Vector3 p = camera.WorldToScreenPoint(point);
+  const float w = float(Engine::Screen::width), h = float(Engine::Screen::height);
+  return p.z > 0 && p.x > w * 0.1f && p.x < w * 0.9f && p.y > h * 0.1f && p.y < h * 0.9f;
 }
 
 // Whether another living enemy's view cone holds a part of `enemy`: killing
@@ -162,8 +179,8 @@ void Autoplay::Play(GameManager& game, MainCharacter& character) {
     waitFrames_ = kSettleFrames;
     return;
   }
-  if (Tarnwick::LevelWithCar* chase = ChaseLevel(game)) {
-    PlayChase(*chase, character);
+  if (const auto* cars = EnemyCars(game)) {
+    PlayCars(*cars, character);
     return;
   }
   const bool careless = playBadly_ && IsCarelessStation(game);
@@ -188,37 +205,51 @@ void Autoplay::Play(GameManager& game, MainCharacter& character) {
   if (Aim(character, *target) && careless) standStillFrames_ = kStandStillFrames;
 }
 
-// On a chase the bot shoots the riders of the nearest car, the driver
+// On a car level the bot shoots the riders of the nearest car, the driver
 // first, whose death ends the car; playing badly it shoots nothing and lets
-// the cars ram.
-void Autoplay::PlayChase(Tarnwick::LevelWithCar& chase, MainCharacter& character) {
+// the cars ram (the bonus level's cars just drive by until its time is up).
+void Autoplay::PlayCars(const std::vector<Engine::Ref<Tarnwick::CarBot>>& cars, MainCharacter& character) {
   if (playBadly_) {
     Release();
     return;
   }
   int liveCars = 0;
-  Enemy* target = ChooseRider(chase, character, liveCars);
+  Enemy* target = ChooseRider(cars, character, liveCars);
+  // A moving car changes which one is nearest; an aim once begun stays on
+  // its rider while it can be hit.
+  if (phase_ == Phase::Aiming && carTarget_ && carTarget_->IsLive() && character.Camera() &&
+      OnScreen(*character.Camera(), HeadCentre(*carTarget_)))
+    target = carTarget_.get();
+  carTarget_.Reset(target);
   if (!target) {
     Release();
     return;
   }
   if (phase_ == Phase::Idle && TrySuperShoot(character, liveCars)) return;
-  Aim(character, *target);
+  // The rider moves with its car, relative to the character's own car on a chase.
+  Engine::Vector3 velocity;
+  if (auto* car = target->GetComponentInParent<Tarnwick::CarBot>(true); car && car->Rigidbody())
+    velocity = car->Rigidbody()->velocity();
+  if (Engine::Transform* seat = character.transform()->parent())
+    if (auto* own = seat->gameObject()->GetComponentInParent<Tarnwick::MainCarMover>(true); own && own->Rigidbody() && own->IsMovement())
+      velocity = velocity - own->Velocity();
+  Aim(character, *target, velocity);
 }
 
-Enemy* Autoplay::ChooseRider(Tarnwick::LevelWithCar& chase, MainCharacter& character, int& liveCars) const {
+Enemy* Autoplay::ChooseRider(const std::vector<Engine::Ref<Tarnwick::CarBot>>& cars, MainCharacter& character,
+                             int& liveCars) const {
   Engine::Camera* camera = character.Camera();
   if (!camera) return nullptr;
   const Engine::Vector3 eye = camera->transform()->position();
   Enemy* best = nullptr;
   float bestScore = 0;
-  for (const auto& car : chase.CarsOnLevel()) {
+  for (const auto& car : cars) {
     if (!car || !car->IsLive() || !car->gameObject()->activeInHierarchy()) continue;
     ++liveCars;
     for (const auto& rider : car->EnemiesInCar()) {
       if (!rider || !rider->IsLive() || !rider->gameObject()->activeInHierarchy()) continue;
       const Engine::Vector3 head = HeadCentre(*rider);
-      if (camera->WorldToScreenPoint(head).z <= 0 || !InClearSight(*camera, head, *rider)) continue;
+      if (!OnScreen(*camera, head) || !InClearSight(*camera, head, *rider)) continue;
       // The nearest car first, and in it the driver.
       const float score = Engine::Vector3::Distance(eye, head) - (rider->IsDriver() ? 1.0f : 0.0f);
       if (!best || score < bestScore) {
@@ -303,11 +334,14 @@ Enemy* Autoplay::ChooseTarget(GameManager& game, bool careless, int& liveEnemies
   return best;
 }
 
-bool Autoplay::Aim(MainCharacter& character, Enemy& target) {
+bool Autoplay::Aim(MainCharacter& character, Enemy& target, Engine::Vector3 velocity) {
   Tarnwick::AimController* aim = character.AimController();
   Engine::Camera* camera = character.Camera();
   if (!aim || !camera) return false;
-  Engine::Vector3 head = camera->WorldToScreenPoint(HeadCentre(target));
+  const Engine::Vector3 centre = HeadCentre(target);
+  // A frame ahead too: the crosshair follows the finger a frame late.
+  const float flight = Engine::Vector3::Distance(camera->transform()->position(), centre) / kArrowSpeed + kFrameTime;
+  Engine::Vector3 head = camera->WorldToScreenPoint(centre + velocity * flight);
   if (head.z <= 0) return false;
   if (!touch_) {
     // Down in the lower middle of the aiming area, clear of the buttons.

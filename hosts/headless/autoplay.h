@@ -7,21 +7,23 @@
 // first when there is only one to fight at): it waits until an enemy is
 // watched by another, shoots that one and stands still until the body is
 // found and the alarm pushed, so that losing, reviving and retrying are
-// played too. On a chase it shoots the riders of the nearest car, the driver
-// first; playing badly it lets the cars ram.
+// played too. On the car levels it shoots the riders of the nearest car, the
+// driver first; playing badly it lets the cars ram.
 //
 // It prints one line per level played:
 //   level N KIND RESULT kills=K xp=X frames=F
 // N is the stored level index, KIND the level type, RESULT Win or Lose.
 #include "platform/engine/math.h"
+#include "platform/engine/object.h"
 
 #include <iosfwd>
 #include <optional>
+#include <vector>
 
 namespace Tarnwick {
 class Enemy;
 class GameManager;
-class LevelWithCar;
+class CarBot;
 class MainCharacter;
 }  // namespace Tarnwick
 
@@ -44,16 +46,18 @@ class Autoplay {
   void OnState(Tarnwick::GameManager& game);
   void Play(Tarnwick::GameManager& game, Tarnwick::MainCharacter& character);
   void AfterResult(Tarnwick::GameManager& game);
-  void PlayChase(Tarnwick::LevelWithCar& chase, Tarnwick::MainCharacter& character);
-  // The rider to shoot on a chase; counts the cars still alive.
-  Tarnwick::Enemy* ChooseRider(Tarnwick::LevelWithCar& chase, Tarnwick::MainCharacter& character, int& liveCars) const;
+  void PlayCars(const std::vector<Engine::Ref<Tarnwick::CarBot>>& cars, Tarnwick::MainCharacter& character);
+  // The rider to shoot among the enemy cars; counts the cars still alive.
+  Tarnwick::Enemy* ChooseRider(const std::vector<Engine::Ref<Tarnwick::CarBot>>& cars, Tarnwick::MainCharacter& character,
+                               int& liveCars) const;
   bool TryClick(const char* path);
   bool TrySuperShoot(Tarnwick::MainCharacter& character, int liveEnemies);
   // Playing badly: whether this is the station to be seen at.
   bool IsCarelessStation(Tarnwick::GameManager& game) const;
   Tarnwick::Enemy* ChooseTarget(Tarnwick::GameManager& game, bool careless, int& liveEnemies) const;
-  // Moves the finger toward the target's head; true on the frame it lets go.
-  bool Aim(Tarnwick::MainCharacter& character, Tarnwick::Enemy& target);
+  // Moves the finger toward the target's head, led by its velocity over the
+  // arrow's flight; true on the frame it lets go.
+  bool Aim(Tarnwick::MainCharacter& character, Tarnwick::Enemy& target, Engine::Vector3 velocity = {});
   void Release();
   void ReportLevel(Tarnwick::GameManager& game, bool won);
 
@@ -71,6 +75,7 @@ class Autoplay {
   int standStillFrames_ = 0;    // playing badly: left to stand still after a careless shot
   bool revivedThisLevel_ = false;
   bool retried_ = false;  // playing badly: the lost level was restarted
+  Engine::Ref<Tarnwick::Enemy> carTarget_;  // the rider being aimed at on a car level
   std::optional<Engine::Vector2> touch_;
   Engine::Vector2 previousTouch_;  // where the finger was one aiming step ago
 };

@@ -1,16 +1,22 @@
-// The shipped chase levels as a player meets them: the revive's counts, the
-// car left far behind, the rams that count only during play.
+// The shipped car levels as a player meets them: the chase's revive counts,
+// the car left far behind, the rams that count only during play; the bonus
+// level with cars and its countdown.
 #include "core/prefs/prefs_container.h"
 #include "game/levels/level_manager.h"
 #include "game/tutorial/tutorial_controller.h"
 #include "game/ui/gameplay_page.h"
 #include "game/ui/progress_bar.h"
+#include "game/ui/ui_timer.h"
+#include "platform/ui/graphic.h"
+#include "game/vehicles/bonus_level_with_car.h"
 #include "game/vehicles/level_with_car.h"
 #include "hosts/headless/screen_points.h"
 #include "platform/engine/world.h"
 #include "tests/game/scenarios/scenario_fixture.h"
 
+#include <algorithm>
 #include <set>
+#include <string>
 
 namespace ScenarioTests {
 namespace {
@@ -166,6 +172,77 @@ TEST_F(ChaseTest, BeforeTheCarTutorialCarsComeAloneAndNeverRam) {
   EXPECT_FALSE(car->IsRamming());
   EXPECT_EQ(Chase()->CarsOnLevel().size(), 1u);
   EXPECT_EQ(Chase()->MainCarMover()->LiveCount(), 3);
+}
+
+class BonusWithCarTest : public ChaseTest {
+ protected:
+  void GoToBonusWithCar() {
+    const std::vector<std::string> levels = AllLevels();
+    for (size_t i = 0; i < levels.size(); ++i)
+      if (Plan(levels[i]).isBonusWithCar) {
+        GoToLevel(int(i));
+        return;
+      }
+    FAIL() << "no bonus level with cars";
+  }
+  Tarnwick::BonusLevelWithCar* Bonus() const {
+    return Game().LevelManager()->CurrentLevel().GetLevel<Tarnwick::BonusLevelWithCar>();
+  }
+  std::string Shown() const {
+    auto* text = Game().BonusLevelTimer()->gameObject()->GetComponent<Engine::UI::Text>();
+    return text ? text->text() : "(no text)";
+  }
+};
+
+// The lanes are full before the tap; the countdown shows the whole level at
+// the start and 1 in its last second, and its end wins the level.
+TEST_F(BonusWithCarTest, TheLanesAreFullBeforeTheTapAndTheTimerWinsTheLevel) {
+  StartProcess();
+  GoToBonusWithCar();
+  ASSERT_TRUE(Bonus());
+  EXPECT_FALSE(Bonus()->CarsOnLevel().empty()) << "cars on the lanes before the tap";
+  const int duration = int(Bonus()->LevelDuration());
+  TapToStart();
+  EXPECT_EQ(Shown(), std::to_string(duration));
+  Frames((duration - 1) * 60 + 30);
+  EXPECT_EQ(Shown(), "1");
+  EXPECT_EQ(Game().GameState(), GameState::Gameplay);
+  Frames(60);
+  EXPECT_EQ(Game().GameState(), GameState::Win);
+}
+
+// On the lose page the countdown's end wins nothing.
+TEST_F(BonusWithCarTest, TheTimerDoesNotWinWhileTheLosePageShows) {
+  StartProcess();
+  GoToBonusWithCar();
+  TapToStart();
+  Frames(60);
+  Game().SetGameState(GameState::Lose);
+  Frames(int(Bonus()->LevelDuration()) * 60 + 60);
+  EXPECT_EQ(Game().GameState(), GameState::Lose);
+}
+
+// A car shot on its way leaves the road list at once and sinks out of sight
+// later; once the level is gone no lane sends another car.
+TEST_F(BonusWithCarTest, AShotCarSinksAndNothingComesAfterTheLevelIsGone) {
+  StartProcess();
+  GoToBonusWithCar();
+  TapToStart();
+  Engine::Ref<CarBot> shot = Bonus()->CarsOnLevel().front();
+  ASSERT_TRUE(shot);
+  shot->Explosion(false);
+  const auto& cars = Bonus()->CarsOnLevel();
+  EXPECT_EQ(std::find(cars.begin(), cars.end(), shot), cars.end()) << "off the road list at once";
+  Frames(6 * 60);
+  EXPECT_FALSE(shot) << "sunk and removed";
+
+  Engine::Ref<Tarnwick::BonusLevelWithCar> old(Bonus());
+  GoToLevel(0);  // another level replaces it
+  Frames(2);
+  ASSERT_FALSE(old);
+  EXPECT_TRUE(Engine::World::Get().FindObjectsOfType<CarBot>().empty());
+  Frames(10 * 60);
+  EXPECT_TRUE(Engine::World::Get().FindObjectsOfType<CarBot>().empty()) << "no lane spawns after the level went";
 }
 
 }  // namespace

@@ -61,6 +61,10 @@ LevelPlan ScenarioTest::Plan(const std::string& prefab) const {
     plan.carsToKill = root["components"][0]["fields"].value("_maxCarsOnLevel", 8);
     return plan;
   }
+  if (root["components"][0]["type"] == "BonusLevelWithCar") {
+    plan.isBonusWithCar = true;
+    return plan;
+  }
   std::map<std::string, nlohmann::json> byId;
   std::function<void(const nlohmann::json&)> index = [&](const nlohmann::json& object) {
     if (object.contains("id")) byId[object["id"]] = object;

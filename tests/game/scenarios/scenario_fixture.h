@@ -20,6 +20,7 @@ struct LevelPlan {
   std::string prefab;           // "prefabs/levels/Station01"
   bool isChase = false;
   int carsToKill = 0;           // a chase's cars to destroy
+  bool isBonusWithCar = false;  // timed lanes of cars, won when the time is up
   std::vector<int> enemyRanks;  // per station in play order, then per enemy
   std::vector<int> stationEnemies;
   int enemies = 0;

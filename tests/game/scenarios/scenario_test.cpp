@@ -52,6 +52,10 @@ TEST_F(ScenarioTest, TheBotWinsEachLevelWithEveryKillAndCoin) {
       EXPECT_EQ(chase->MainCarMover()->LiveCount(), 3) << "no car rammed the player";
       continue;
     }
+    if (plan.isBonusWithCar) {
+      EXPECT_GT(Game().MainCharacter()->KilledEnemiesOnLevel(), 0) << "riders shot before the time ran out";
+      continue;
+    }
     EXPECT_EQ(Game().MainCharacter()->KilledEnemiesOnLevel(), plan.enemies);
     EXPECT_EQ(Game().MainCharacter()->XpForLevel(), LevelXp(plan));
   }
@@ -200,6 +204,7 @@ TEST_F(ScenarioTest, TheWinPagesMultiplierAddsTheMultipliedExperience) {
 // A careless shot at each level, start and loop alike, is seen and loses it:
 // a body in a view cone raises the alarm. A chase is lost by letting three
 // cars ram, once the car tutorial is behind the player (before, no car rams).
+// The bonus level with cars has no way to lose.
 TEST_F(ScenarioTest, EveryLevelIsLostByACarelessShot) {
   StartProcess();
   // Today's daily reward is taken, so no page comes between the levels and the bot.
@@ -209,6 +214,7 @@ TEST_F(ScenarioTest, EveryLevelIsLostByACarelessShot) {
   for (size_t i = 0; i < levels.size(); ++i) {
     SCOPED_TRACE(levels[i]);
     const LevelPlan plan = Plan(levels[i]);
+    if (plan.isBonusWithCar) continue;
     if (plan.isChase) Tarnwick::TutorialController::SetComplete(Tarnwick::TutorialState::FirstShootOnLevelWithCar);
     GoToLevel(int(i));
     ClearTrace();
