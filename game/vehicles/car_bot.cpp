@@ -53,6 +53,8 @@ void CarBot::Init(float torqueMultiplayer, float maxTorque, float maxVelocity) {
       _rigidbody->transform()->SetPosition(hit.point);
   }
   _randomAngleAfterDeath = Engine::Random::Range(0, 2) == 0 ? -kAngleAfterDeath : kAngleAfterDeath;
+  // Read once: the car tutorial completes only when a chase is won, when no car rams any more.
+  _isCarTutorialComplete = TutorialController::IsComplete(TutorialState::FirstShootOnLevelWithCar);
   Engine::Ref<CarBot> self(this);
   for (const auto& enemy : _enemiesInCar) {
     if (!enemy) continue;
@@ -150,7 +152,7 @@ void CarBot::UpdateRam(float distance) {
     if (distance <= _distanceToRam) _isNeedRam = true;
     return;
   }
-  if (_isRamming || !TutorialController::IsComplete(TutorialState::FirstShootOnLevelWithCar)) return;
+  if (_isRamming || !_isCarTutorialComplete) return;
   _timeToRam -= Engine::Time::fixedDeltaTime;
   if (_timeToRam > 0) return;
   _isRamming = true;

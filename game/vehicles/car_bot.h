@@ -144,6 +144,7 @@ class CarBot : public Engine::Behaviour, public IDamageableCar {
   float _randomAngleAfterDeath = kAngleAfterDeath;
   int _lifeCount = 3;
   bool _isLive = true;
+  bool _isCarTutorialComplete = false;
   Tween::Handle _poisonDelay;
   Tween::Handle _sinking;
   Tween::Handle _puddleGrowth;
