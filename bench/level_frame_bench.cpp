@@ -94,6 +94,19 @@ json Station(const std::string& id, float z, json enemies, json refs) {
           {"children", children}};
 }
 
+// Writes `level` as prefabs/levels/<name> and makes it the level manager's debug level.
+void UseAsDebugLevel(const fs::path& content, const std::string& name, const json& level) {
+  WriteJson(content / ("prefabs/levels/" + name + ".json"), level);
+  json scene = ReadJson(content / "scenes/Game.json");
+  for (auto& object : scene["objects"])
+    for (auto& component : object["components"])
+      if (component["type"] == "LevelManager") {
+        component["fields"]["_isUseDebugLevel"] = true;
+        component["fields"]["_debugLevel"] = "prefabs/levels/" + name;
+      }
+  WriteJson(content / "scenes/Game.json", scene);
+}
+
 // The layers the shipped levels bake their walking surface from, so that
 // the arena's enemies find the surface and patrol as theirs do.
 json ShippedNavigationLayers(const fs::path& content) {
@@ -126,15 +139,7 @@ void WriteArena(const fs::path& content, int enemies) {
                   {"children",
                    {{{"id", "start"}, {"name", "StartPoint"}, {"position", {0, 0, -2}}},
                     Station("st0", 0, list, refs), Station("st1", 200, json::array(), json::array())}}}}};
-  WriteJson(content / "prefabs/levels/Arena.json", level);
-  json scene = ReadJson(content / "scenes/Game.json");
-  for (auto& object : scene["objects"])
-    for (auto& component : object["components"])
-      if (component["type"] == "LevelManager") {
-        component["fields"]["_isUseDebugLevel"] = true;
-        component["fields"]["_debugLevel"] = "prefabs/levels/Arena";
-      }
-  WriteJson(content / "scenes/Game.json", scene);
+  UseAsDebugLevel(content, "Arena", level);
 }
 
 void Frames(int count) {
@@ -173,15 +178,7 @@ void WriteChaseArena(const fs::path& content, int cars) {
                              {"_durationMovement", 3},
                              {"_lenghtMovement", 60},
                              {"_delayBetweenSpawn", {1.01, 1.01}}}}}}}});
-  WriteJson(content / "prefabs/levels/ChaseArena.json", level);
-  json scene = ReadJson(content / "scenes/Game.json");
-  for (auto& object : scene["objects"])
-    for (auto& component : object["components"])
-      if (component["type"] == "LevelManager") {
-        component["fields"]["_isUseDebugLevel"] = true;
-        component["fields"]["_debugLevel"] = "prefabs/levels/ChaseArena";
-      }
-  WriteJson(content / "scenes/Game.json", scene);
+  UseAsDebugLevel(content, "ChaseArena", level);
 }
 
 bool RunUntilState(Tarnwick::GameState state, int maxFrames) {
@@ -209,27 +206,40 @@ bool StartGame(const fs::path& content, const fs::path& data, benchmark::State& 
   return true;
 }
 
-void BM_LevelFrame(benchmark::State& state) {
-  const int enemies = int(state.range(0));
-  fs::path root = fs::temp_directory_path() / ("tw-frame-bench-" + std::to_string(::getpid()));
+// A copy of the shipped content in a scratch folder, for a benchmark to change.
+fs::path ScratchContent(const std::string& name) {
+  fs::path root = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root);
   fs::copy(TW_CONTENT, root / "content", fs::copy_options::recursive);
-  WriteArena(root / "content", enemies);
+  return root;
+}
 
-  if (!StartGame(root / "content", root / "data", state)) return;
+// Starts the game on the content, taps through the start page and waits for
+// play; false (the benchmark skipped) when it does not get there.
+bool StartPlaying(const fs::path& root, benchmark::State& state) {
+  if (!StartGame(root / "content", root / "data", state)) return false;
   if (!RunUntilState(Tarnwick::GameState::TapToPlay, 600)) {
     state.SkipWithError("no start page");
     App::Stop();
-    return;
+    return false;
   }
   Engine::Input::PointerDown({270, 480});
   Frames(1);
   Engine::Input::PointerUp({270, 480});
   if (!RunUntilState(Tarnwick::GameState::Gameplay, 600)) {
     state.SkipWithError("the level did not start");
-    return;
+    App::Stop();
+    return false;
   }
+  return true;
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+  const int enemies = int(state.range(0));
+  const fs::path root = ScratchContent("tw-frame-bench");
+  WriteArena(root / "content", enemies);
+  if (!StartPlaying(root, state)) return;
   Frames(120);  // let the patrols, pools and buffers settle
 
   long long allocationsBefore = Bench::allocations.load();
@@ -247,25 +257,9 @@ BENCHMARK(BM_LevelFrame)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicroseco
 
 void BM_ChaseFrame(benchmark::State& state) {
   const int cars = int(state.range(0));
-  fs::path root = fs::temp_directory_path() / ("tw-chase-bench-" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root);
-  fs::copy(TW_CONTENT, root / "content", fs::copy_options::recursive);
+  const fs::path root = ScratchContent("tw-chase-bench");
   WriteChaseArena(root / "content", cars);
-  if (!StartGame(root / "content", root / "data", state)) return;
-  if (!RunUntilState(Tarnwick::GameState::TapToPlay, 600)) {
-    state.SkipWithError("no start page");
-    App::Stop();
-    return;
-  }
-  Engine::Input::PointerDown({270, 480});
-  Frames(1);
-  Engine::Input::PointerUp({270, 480});
-  if (!RunUntilState(Tarnwick::GameState::Gameplay, 600)) {
-    state.SkipWithError("the level did not start");
-    App::Stop();
-    return;
-  }
+  if (!StartPlaying(root, state)) return;
   Frames(300);  // the followers take their places; the road and the traffic pool fill
 
   long long allocationsBefore = Bench::allocations.load();

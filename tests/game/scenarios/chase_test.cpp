@@ -29,15 +29,8 @@ class ChaseTest : public ScenarioTest {
  protected:
   // Builds the first chase of the given number of cars to kill, at its start page.
   void GoToChase(int carsToKill) {
-    const std::vector<std::string> levels = AllLevels();
-    for (size_t i = 0; i < levels.size(); ++i) {
-      const LevelPlan plan = Plan(levels[i]);
-      if (plan.isChase && plan.carsToKill == carsToKill) {
-        GoToLevel(int(i));
-        return;
-      }
-    }
-    FAIL() << "no chase of " << carsToKill << " cars";
+    ASSERT_TRUE(GoToFirstLevel([&](const LevelPlan& p) { return p.isChase && p.carsToKill == carsToKill; }))
+        << "no chase of " << carsToKill << " cars";
   }
   LevelWithCar* Chase() const { return Game().LevelManager()->CurrentLevel().GetLevel<LevelWithCar>(); }
   void TapToStart() {
@@ -177,13 +170,7 @@ TEST_F(ChaseTest, BeforeTheCarTutorialCarsComeAloneAndNeverRam) {
 class BonusWithCarTest : public ChaseTest {
  protected:
   void GoToBonusWithCar() {
-    const std::vector<std::string> levels = AllLevels();
-    for (size_t i = 0; i < levels.size(); ++i)
-      if (Plan(levels[i]).isBonusWithCar) {
-        GoToLevel(int(i));
-        return;
-      }
-    FAIL() << "no bonus level with cars";
+    ASSERT_TRUE(GoToFirstLevel([](const LevelPlan& p) { return p.isBonusWithCar; })) << "no bonus level with cars";
   }
   Tarnwick::BonusLevelWithCar* Bonus() const {
     return Game().LevelManager()->CurrentLevel().GetLevel<Tarnwick::BonusLevelWithCar>();

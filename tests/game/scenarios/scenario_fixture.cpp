@@ -33,6 +33,16 @@ void ScenarioTest::GoToLevel(int index) {
   Game().RestartLevel();
 }
 
+bool ScenarioTest::GoToFirstLevel(const std::function<bool(const LevelPlan&)>& wanted) {
+  const std::vector<std::string> levels = AllLevels();
+  for (size_t i = 0; i < levels.size(); ++i)
+    if (wanted(Plan(levels[i]))) {
+      GoToLevel(int(i));
+      return true;
+    }
+  return false;
+}
+
 nlohmann::json ScenarioTest::SceneFields(const std::string& objectName, const std::string& type) const {
   const nlohmann::json scene = ReadJson("scenes/Game.json");
   for (const auto& object : scene["objects"])

@@ -41,6 +41,9 @@ class ScenarioTest : public GameTests::GameTest {
 
   // Makes the stored level index `index` and builds its level.
   void GoToLevel(int index);
+  // Goes to the first level, start and loop lists alike, whose plan `wanted`
+  // accepts; false when none does.
+  bool GoToFirstLevel(const std::function<bool(const LevelPlan&)>& wanted);
 
   // The catalogue's start and loop lists, from the play scene.
   std::vector<std::string> StartLevels() const { return LevelList("_startLevels"); }

@@ -17,13 +17,7 @@ using Tarnwick::GameState;
 class TrafficTest : public ScenarioTests::ScenarioTest {
  protected:
   void GoToFirstChase() {
-    const std::vector<std::string> levels = AllLevels();
-    for (size_t i = 0; i < levels.size(); ++i)
-      if (Plan(levels[i]).isChase) {
-        GoToLevel(int(i));
-        return;
-      }
-    FAIL() << "no chase level";
+    ASSERT_TRUE(GoToFirstLevel([](const ScenarioTests::LevelPlan& p) { return p.isChase; })) << "no chase level";
   }
   static int Driving() {
     int count = 0;
