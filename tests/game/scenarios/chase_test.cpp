@@ -10,11 +10,13 @@
 #include "platform/ui/graphic.h"
 #include "game/vehicles/bonus_level_with_car.h"
 #include "game/vehicles/level_with_car.h"
+#include "game/weapons/targets_manager.h"
 #include "hosts/headless/screen_points.h"
 #include "platform/engine/world.h"
 #include "tests/game/scenarios/scenario_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -165,6 +167,135 @@ TEST_F(ChaseTest, BeforeTheCarTutorialCarsComeAloneAndNeverRam) {
   EXPECT_FALSE(car->IsRamming());
   EXPECT_EQ(Chase()->CarsOnLevel().size(), 1u);
   EXPECT_EQ(Chase()->MainCarMover()->LiveCount(), 3);
+}
+
+// Hits on a car's damage shapes: smoke, fire, and the third blows it up,
+// the player's kill; a wreck takes no more hits.
+TEST_F(ChaseTest, TheThirdHitBlowsACarUpAndAWreckTakesNoMore) {
+  StartProcess();
+  GoToChase(8);
+  TapToStart();
+  CarBot* car = FollowingCar();
+  ASSERT_TRUE(car);
+  car->Damage();
+  car->Damage();
+  EXPECT_TRUE(car->IsLive());
+  EXPECT_EQ(car->LifeCount(), 1);
+  car->Damage();
+  EXPECT_FALSE(car->IsLive());
+  EXPECT_EQ(Chase()->KilledCars(), 1);
+  for (const auto& rider : car->EnemiesInCar())
+    if (rider) EXPECT_FALSE(rider->IsLive()) << "the riders die with their car";
+  car->Damage();
+  car->Kill(true);
+  EXPECT_EQ(car->LifeCount(), 0);
+  EXPECT_EQ(Chase()->KilledCars(), 1) << "a wreck counts once";
+}
+
+// A passenger's death leaves the car driving (but the explosive one's); the
+// driver's ends it, for the player only when the player killed the driver.
+TEST_F(ChaseTest, ThePassengersDeathLeavesTheCarAndTheDriversEndsIt) {
+  StartProcess();
+  GoToChase(8);
+  TapToStart();
+  struct Case {
+    bool byPlayer;
+    int killed, leftChange;
+  };
+  for (const Case c : {Case{true, 1, 0}, Case{false, 0, 1}}) {
+    SCOPED_TRACE(c.byPlayer ? "by the player" : "not by the player");
+    CarBot* car = FollowingCar();
+    ASSERT_TRUE(car);
+    const int killedBefore = Chase()->KilledCars(), leftBefore = Chase()->CarsOnLevelLeft();
+    for (const auto& rider : car->EnemiesInCar())
+      if (rider && !rider->IsDriver() && !rider->IsExplosionEnemy() && rider->gameObject()->activeSelf()) {
+        rider->Kill(true);
+        EXPECT_TRUE(car->IsLive()) << "a passenger is not the driver";
+      }
+    ASSERT_TRUE(car->Driver());
+    car->Driver()->Kill(c.byPlayer);
+    EXPECT_FALSE(car->IsLive());
+    EXPECT_EQ(Chase()->KilledCars() - killedBefore, c.killed);
+    EXPECT_EQ(Chase()->CarsOnLevelLeft() - leftBefore, c.leftChange);
+  }
+}
+
+// The explosive passenger shot by the player blows its car up: a player's kill.
+TEST_F(ChaseTest, TheExplosivePassengerShotByThePlayerBlowsItsCarUp) {
+  StartProcess();
+  GoToChase(8);
+  TapToStart();
+  Tarnwick::EnemyInCar* bomber = nullptr;
+  CarBot* car = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (const auto& c : Chase()->CarsOnLevel())
+          for (const auto& rider : c ? c->EnemiesInCar() : std::vector<Engine::Ref<Tarnwick::EnemyInCar>>{})
+            if (c->IsLive() && rider && rider->IsExplosionEnemy() && rider->gameObject()->activeSelf()) {
+              car = c.get();
+              bomber = rider.get();
+            }
+        if (car) return true;
+        if (CarBot* other = FollowingCar(60)) other->Explosion(false);  // not this one: the next
+        return false;
+      },
+      60 * 60));
+  bomber->Kill(true);
+  EXPECT_FALSE(car->IsLive());
+  EXPECT_FALSE(car->Driver()->IsLive());
+}
+
+// The car tutorial marks every rider of the level's first car, and only the
+// driver of the cars after it.
+TEST_F(ChaseTest, TheCarTutorialMarksTheFirstCarsRidersThenTheDriversOnly) {
+  StartProcess();
+  GoToChase(8);
+  TapToStart();
+  auto marked = [&] {
+    std::set<const Engine::GameObject*> targets;
+    for (auto* marker : Game().TargetsManager()->ShownTargets(Core::TargetType::Enemy)) targets.insert(marker->Target());
+    return targets;
+  };
+  auto heads = [](const CarBot& car, bool driverOnly) {
+    std::set<const Engine::GameObject*> expected;
+    for (const auto& rider : car.EnemiesInCar())
+      if (rider && rider->gameObject()->activeSelf() && (!driverOnly || rider->IsDriver()))
+        expected.insert(rider->HeadPoint() ? rider->HeadPoint()->gameObject() : rider->gameObject());
+    return expected;
+  };
+  CarBot* first = FollowingCar();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(marked(), heads(*first, false));
+  first->Explosion(false);
+  Frames(60);  // the markers of the dead fade out
+  CarBot* second = FollowingCar();
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(marked(), heads(*second, true));
+}
+
+// Places in the convoy: a band across the road behind the player's car, or
+// exactly beside its line for a car of a pair.
+TEST_F(ChaseTest, FollowPointsLieBehindThePlayersCarOrBesideItsLine) {
+  StartProcess();
+  GoToChase(8);
+  const Tarnwick::MainCarMover* car = Chase()->MainCarMover();
+  const Engine::Vector3 at = car->transform()->position();
+  const Engine::Vector3 back = -car->transform()->forward();
+  for (int side : {-1, 0, 1})
+    for (int i = 0; i < 20; ++i) {
+      const Engine::Vector3 p = car->GetRandomFollowPoint(side);
+      EXPECT_NEAR(Engine::Vector3::Dot(p - at, back), 9, 1e-3f) << "the content's follow distance";
+      if (side == 0)
+        EXPECT_LE(std::fabs(p.x - at.x), 1.0f + 1e-4f) << "within half the road size";
+      else
+        EXPECT_NEAR(p.x, at.x + float(side) * Tarnwick::MainCarMover::kSideFollowOffset, 1e-4f);
+    }
+  Tarnwick::CarFollowData reset;
+  reset.SetDynamicPoint(car->transform(), {1, 2, 3});
+  reset.Reset();
+  EXPECT_EQ(reset.GetPosition(), Engine::Vector3::zero());
+  EXPECT_EQ(reset.CarFollowType(), Core::CarFollowType::Nan);
 }
 
 class BonusWithCarTest : public ChaseTest {
