@@ -13,6 +13,7 @@
 #include "game/weapons/targets_manager.h"
 #include "hosts/headless/screen_points.h"
 #include "platform/engine/world.h"
+#include "platform/render/render_settings.h"
 #include "tests/game/scenarios/scenario_fixture.h"
 
 #include <algorithm>
@@ -296,6 +297,27 @@ TEST_F(ChaseTest, FollowPointsLieBehindThePlayersCarOrBesideItsLine) {
   reset.Reset();
   EXPECT_EQ(reset.GetPosition(), Engine::Vector3::zero());
   EXPECT_EQ(reset.CarFollowType(), Core::CarFollowType::Nan);
+}
+
+// Every shipped level finds the look of its theme for its kind, and the
+// scene takes it: night levels are dark.
+TEST_F(ChaseTest, EveryShippedLevelTakesTheThemeDataOfItsTheme) {
+  StartProcess();
+  const std::vector<std::string> levels = AllLevels();
+  std::set<Tarnwick::LevelThemeType> themes;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    SCOPED_TRACE(levels[i]);
+    GoToLevel(int(i));
+    const Tarnwick::LevelBase* level = Game().LevelManager()->CurrentLevel().LevelBase();
+    ASSERT_TRUE(level);
+    const Tarnwick::LevelThemeData* data = level->LevelThemeData();
+    ASSERT_TRUE(data) << "no theme data for this kind and theme";
+    EXPECT_TRUE(Tarnwick::HasFlag(level->Theme(), data->Theme));
+    EXPECT_EQ(Engine::RenderSettings::values.fogColor, data->FogColor) << "the scene takes the level's look";
+    themes.insert(level->Theme());
+  }
+  EXPECT_TRUE(themes.count(Tarnwick::LevelThemeType::Night)) << "some levels are night levels";
+  EXPECT_TRUE(themes.count(Tarnwick::LevelThemeType::Day));
 }
 
 class BonusWithCarTest : public ChaseTest {
