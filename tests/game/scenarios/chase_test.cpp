@@ -275,6 +275,27 @@ TEST_F(ChaseTest, TheCarTutorialMarksTheFirstCarsRidersThenTheDriversOnly) {
   EXPECT_EQ(marked(), heads(*second, true));
 }
 
+// The super shot kills every rider of every car of the group, the drivers
+// last, and with them their cars, each a player's kill.
+TEST_F(ChaseTest, TheSuperShotKillsEveryRiderAndTheirCars) {
+  StartProcess();
+  Tarnwick::TutorialController::SetComplete(Tarnwick::TutorialState::FirstShootOnLevelWithCar);
+  GoToChase(8);
+  TapToStart();
+  ASSERT_TRUE(FollowingCar());
+  Frames(2 * 60);  // the second car of a pair, when the group is one
+  std::vector<Engine::Ref<CarBot>> cars = Chase()->CarsOnLevel();
+  ASSERT_FALSE(cars.empty());
+  Chase()->KillAllEnemies(Engine::Vector3::zero());
+  for (const auto& car : cars) {
+    ASSERT_TRUE(car);
+    EXPECT_FALSE(car->IsLive());
+    for (const auto& rider : car->EnemiesInCar())
+      if (rider && rider->gameObject()->activeSelf()) EXPECT_FALSE(rider->IsLive());
+  }
+  EXPECT_EQ(Chase()->KilledCars(), int(cars.size()));
+}
+
 // Places in the convoy: a band across the road behind the player's car, or
 // exactly beside its line for a car of a pair.
 TEST_F(ChaseTest, FollowPointsLieBehindThePlayersCarOrBesideItsLine) {
