@@ -7,6 +7,11 @@
 // level manager): one station of N enemies with their AI on, so that their
 // cones, animators, agents and ragdoll bodies all run, and a finish station.
 //
+// A chase frame: the shipped night chase with four enemy cars following the
+// player's car on their wheels, their riders seated, six background cars
+// driving and the road recycling its sections; measured beside the station
+// frame of ten enemies.
+//
 // Real play is the autoplay bot playing the start list from a fresh data
 // folder, as `tarnwick run --headless --autoplay` does: kills, falling
 // ragdolls, coins, stations and result pages. Its allocations are counted
@@ -17,6 +22,8 @@
 #include "game/levels/level.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/level_preset.h"
+#include "game/vehicles/background_car.h"
+#include "game/vehicles/level_with_car.h"
 #include "hosts/app.h"
 #include "hosts/headless/autoplay.h"
 #include "platform/engine/content.h"
@@ -177,6 +184,39 @@ void WriteBonusArena(const fs::path& content, int runners) {
   UseDebugLevel(content, "BonusArena");
 }
 
+// Writes a copy of the night chase that sends no cars of its own but starts
+// with `cars` enemy cars placed behind the player's car, each following it
+// from where it stands, and two spawners that keep six background cars
+// driving; makes it the debug level.
+void WriteChaseArena(const fs::path& content, int cars) {
+  json car = ReadJson(content / "prefabs/vehicles/EnemyJeep.json");
+  car["root"]["components"].push_back({{"type", "CarInitializerForVideo"}});
+  WriteJson(content / "prefabs/vehicles/BenchFollower.json", car);
+  json level = ReadJson(content / "prefabs/levels/Chase02.json");
+  level["root"]["components"][0]["fields"]["_isSpawnNewCar"] = false;
+  json& children = level["root"]["children"];
+  for (auto& child : children)
+    if (child.value("name", "") == "DynamicEnvironment") child.erase("children");  // the arena's own traffic below
+  for (int i = 0; i < cars; ++i)
+    children.push_back({{"prefab", "prefabs/vehicles/BenchFollower"},
+                        {"name", "Follower " + std::to_string(i)},
+                        {"position", {i % 2 ? 1.75 : -1.75, 0, 8 + 7 * (i / 2)}},
+                        {"rotation", {0, 180, 0}}});
+  for (int side : {-1, 1})
+    children.push_back({{"name", "Traffic " + std::to_string(side)},
+                        {"position", {side * 24, 0, side > 0 ? -10 : 60}},
+                        {"rotation", {0, side > 0 ? 0 : 180, 0}},
+                        {"components",
+                         {{{"type", "BackgroundCarSpawner"},
+                           {"fields",
+                            {{"_isSpawnOnlyInGameplay", false},
+                             {"_durationMovement", 3},
+                             {"_lenghtMovement", 60},
+                             {"_delayBetweenSpawn", {1.01, 1.01}}}}}}}});
+  WriteJson(content / "prefabs/levels/ChaseArena.json", level);
+  UseDebugLevel(content, "ChaseArena");
+}
+
 void Frames(int count) {
   for (int i = 0; i < count; ++i) {
     Engine::Input::BeginFrame();
@@ -214,7 +254,7 @@ bool StartGame(const fs::path& content, const fs::path& data, benchmark::State& 
 // and what `report` adds before the game stops.
 template <class Write>
 void PlayDebugLevel(benchmark::State& state, const Write& write,
-                    const std::function<void(benchmark::State&)>& report = {}) {
+                    const std::function<void(benchmark::State&)>& report = {}, int settleFrames = 120) {
   fs::path root = fs::temp_directory_path() / ("tw-frame-bench-" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root);
@@ -234,7 +274,7 @@ void PlayDebugLevel(benchmark::State& state, const Write& write,
     state.SkipWithError("the level did not start");
     return;
   }
-  Frames(120);  // let the patrols, pools and buffers settle
+  Frames(settleFrames);  // let the patrols, pools and buffers settle
 
   long long allocationsBefore = Bench::allocations.load();
   long long frames = 0;
@@ -272,6 +312,27 @@ void BM_BonusLevelFrame(benchmark::State& state) {
       });
 }
 BENCHMARK(BM_BonusLevelFrame)->Arg(20)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// With no enemy car the road and the traffic alone.
+void BM_ChaseFrame(benchmark::State& state) {
+  const int cars = int(state.range(0));
+  PlayDebugLevel(
+      state, [cars](const fs::path& content) { WriteChaseArena(content, cars); },
+      [](benchmark::State& s) {
+        auto* chase =
+            Tarnwick::GameManager::Instance()->LevelManager()->CurrentLevel().GetLevel<Tarnwick::LevelWithCar>();
+        int following = 0;
+        if (chase)
+          for (const auto& car : chase->CarsOnLevel()) following += car && car->IsLive();
+        s.counters["enemy cars"] = following;
+        int traffic = 0;
+        for (auto* car : Engine::World::Get().FindObjectsOfType<Tarnwick::BackgroundCar>())
+          traffic += car->gameObject()->activeInHierarchy();
+        s.counters["background cars"] = traffic;
+      },
+      300);  // the followers take their places; the road and the traffic pool fill
+}
+BENCHMARK(BM_ChaseFrame)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 // A level's first second builds its pools and buffers; allocations after it
 // are the frame's own.

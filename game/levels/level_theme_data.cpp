@@ -6,10 +6,14 @@ namespace Tarnwick {
 
 void LevelThemeData::Setup(Engine::Light* light) const {
   Engine::RenderSettingsValues& scene = Engine::RenderSettings::values;
+  if (Skybox) {
+    scene.skyMode = Engine::SkyMode::Gradient;
+    scene.skyColor = Skybox->color();
+    scene.horizonColor = FogColor;
+  }
   scene.ambientLight = AmbientColor;
   scene.fog = true;
   scene.fogColor = FogColor;
-  scene.skyColor = SkyColor;
   scene.fogStartDistance = FogSize.Min;
   scene.fogEndDistance = FogSize.Max;
   light->SetColor(DirectionLightColor);

@@ -8,10 +8,12 @@
 #include "game/levels/level_theme_object.h"
 #include "game/levels/level_themes_manager.h"
 #include "game/levels/random_points.h"
+#include "game/levels/runtime_environmant_controller.h"
+#include "game/levels/runtime_environment_object.h"
 
 namespace Tarnwick {
 
-// Registers the levels, their presets, markers and themes.
+// Registers the levels, their presets, markers, themes and the endless road.
 void RegisterLevelTypes() {
   using Engine::Types::Register;
   Register<LevelManager>();
@@ -26,6 +28,8 @@ void RegisterLevelTypes() {
   Register<LevelThemesManager>();
   Register<LevelThemeData>();
   Register<LevelThemeObject>();
+  Register<RuntimeEnvironmantController>();
+  Register<RuntimeEnvironmentObject>();
 }
 
 }  // namespace Tarnwick

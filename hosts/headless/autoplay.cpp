@@ -14,6 +14,8 @@
 #include "game/player/aim_controller.h"
 #include "game/player/main_character.h"
 #include "game/ui/tap_to_start.h"
+#include "game/vehicles/bonus_level_with_car.h"
+#include "game/vehicles/level_with_car.h"
 #include "game/weapons/super_shoot.h"
 #include "hosts/headless/screen_points.h"
 #include "platform/engine/world.h"
@@ -68,9 +70,25 @@ constexpr float kLeadProjectileSpeed = 35.0f;
 constexpr float kStillSpeed = 0.3f;
 // A runner is worth aiming at while its head is this far inside the picture (a share of it).
 constexpr float kScreenMargin = 0.08f;
+// On a car level the riders must show this far inside the picture.
+constexpr float kCarScreenMargin = 0.1f;
 
 Tarnwick::BonusLevel* BonusLevel(GameManager& game) {
   return game.LevelManager() ? game.LevelManager()->CurrentLevel().GetLevel<Tarnwick::BonusLevel>() : nullptr;
+}
+
+// How fast an arrow flies, in metres a second: a shot at a car that drives
+// across the view goes where the car will be when it lands.
+constexpr float kArrowSpeed = 40.0f;
+constexpr float kFrameTime = 1.0f / 60;
+
+// The enemy cars of a car level (a chase or the bonus level with cars); null on other levels.
+const std::vector<Engine::Ref<Tarnwick::CarBot>>* EnemyCars(GameManager& game) {
+  if (!game.LevelManager()) return nullptr;
+  const Tarnwick::DynamicLevelType& level = game.LevelManager()->CurrentLevel();
+  if (auto* chase = level.GetLevel<Tarnwick::LevelWithCar>()) return &chase->CarsOnLevel();
+  if (auto* bonus = level.GetLevel<Tarnwick::BonusLevelWithCar>()) return &bonus->CarsOnLevel();
+  return nullptr;
 }
 
 Tarnwick::Level* StationLevel(GameManager& game) {
@@ -102,10 +120,10 @@ bool IsMoving(const Enemy& enemy) {
   return agent && agent->desiredVelocity().sqrMagnitude() > kStillSpeed * kStillSpeed;
 }
 
-bool OnScreen(Engine::Vector3 screen) {
+bool OnScreen(Engine::Vector3 screen, float margin = kScreenMargin) {
   const float w = float(Engine::Screen::width), h = float(Engine::Screen::height);
-  return screen.z > 0 && screen.x > w * kScreenMargin && screen.x < w * (1 - kScreenMargin) &&
-         screen.y > h * kScreenMargin && screen.y < h * (1 - kScreenMargin);
+  return screen.z > 0 && screen.x > w * margin && screen.x < w * (1 - margin) && screen.y > h * margin &&
+         screen.y < h * (1 - margin);
 }
 
 // Whether anything solid stands between the camera and the point.
@@ -119,6 +137,12 @@ bool InClearSight(Engine::Camera& camera, Engine::Vector3 point, const Enemy& ta
     return true;
   // Hitting the target's own body is a clear shot.
   return hit.transform && hit.transform->gameObject()->GetComponentInParent<Enemy>(true) == &target;
+}
+
+// Whether the point shows well inside the picture on a car level, where the
+// crosshair reaches.
+bool OnScreen(Engine::Camera& camera, Engine::Vector3 point) {
+  return OnScreen(camera.WorldToScreenPoint(point), kCarScreenMargin);
 }
 
 // Whether a living enemy other than `except` holds `what` in its view cone.
@@ -232,6 +256,10 @@ void Autoplay::Play(GameManager& game, MainCharacter& character) {
     waitFrames_ = kSettleFrames;
     return;
   }
+  if (const auto* cars = EnemyCars(game)) {
+    PlayCars(*cars, character);
+    return;
+  }
   const bool careless = playBadly_ && IsCarelessStation(game);
   carelessOnLevel_ = carelessOnLevel_ || careless;
   if (careless && standStillFrames_ > 0) {
@@ -270,6 +298,66 @@ void Autoplay::Play(GameManager& game, MainCharacter& character) {
   if (careless && phase_ == Phase::Idle && IsMoving(*target)) return;
   const Engine::Vector3 head = view && BonusLevel(game) ? LeadPoint(*target, *view) : HeadCentre(*target);
   if (Aim(character, head) && careless) standStillFrames_ = kStandStillFrames;
+}
+
+// On a car level the bot shoots the riders of the nearest car, the driver
+// first, whose death ends the car; playing badly it shoots nothing and lets
+// the cars ram (the bonus level's cars just drive by until its time is up).
+void Autoplay::PlayCars(const std::vector<Engine::Ref<Tarnwick::CarBot>>& cars, MainCharacter& character) {
+  if (playBadly_) {
+    Release();
+    return;
+  }
+  int liveCars = 0;
+  Enemy* target = ChooseRider(cars, character, liveCars);
+  // A moving car changes which one is nearest; an aim once begun stays on
+  // its rider while it can be hit.
+  if (phase_ == Phase::Aiming && carTarget_ && carTarget_->IsLive() && character.Camera() &&
+      OnScreen(*character.Camera(), HeadCentre(*carTarget_)))
+    target = carTarget_.get();
+  carTarget_.Reset(target);
+  if (!target) {
+    Release();
+    return;
+  }
+  if (phase_ == Phase::Idle && TrySuperShoot(character, liveCars)) return;
+  // The rider moves with its car, relative to the character's own car on a chase.
+  Engine::Vector3 velocity;
+  if (auto* car = target->GetComponentInParent<Tarnwick::CarBot>(true); car && car->Rigidbody())
+    velocity = car->Rigidbody()->velocity();
+  if (Engine::Transform* seat = character.transform()->parent())
+    if (auto* own = seat->gameObject()->GetComponentInParent<Tarnwick::MainCarMover>(true); own && own->Rigidbody() && own->IsMovement())
+      velocity = velocity - own->Velocity();
+  const Engine::Vector3 centre = HeadCentre(*target);
+  // A frame ahead too: the crosshair follows the finger a frame late.
+  const float flight =
+      Engine::Vector3::Distance(character.Camera()->transform()->position(), centre) / kArrowSpeed + kFrameTime;
+  Aim(character, centre + velocity * flight);
+}
+
+Enemy* Autoplay::ChooseRider(const std::vector<Engine::Ref<Tarnwick::CarBot>>& cars, MainCharacter& character,
+                             int& liveCars) const {
+  Engine::Camera* camera = character.Camera();
+  if (!camera) return nullptr;
+  const Engine::Vector3 eye = camera->transform()->position();
+  Enemy* best = nullptr;
+  float bestScore = 0;
+  for (const auto& car : cars) {
+    if (!car || !car->IsLive() || !car->gameObject()->activeInHierarchy()) continue;
+    ++liveCars;
+    for (const auto& rider : car->EnemiesInCar()) {
+      if (!rider || !rider->IsLive() || !rider->gameObject()->activeInHierarchy()) continue;
+      const Engine::Vector3 head = HeadCentre(*rider);
+      if (!OnScreen(*camera, head) || !InClearSight(*camera, head, *rider)) continue;
+      // The nearest car first, and in it the driver.
+      const float score = Engine::Vector3::Distance(eye, head) - (rider->IsDriver() ? 1.0f : 0.0f);
+      if (!best || score < bestScore) {
+        best = rider.get();
+        bestScore = score;
+      }
+    }
+  }
+  return best;
 }
 
 bool Autoplay::IsCarelessStation(GameManager& game) const {

@@ -11,7 +11,8 @@
 // first when there is only one to fight at): it waits until an enemy is
 // watched by another, shoots that one and stands still until the body is
 // found and the alarm pushed, so that losing, reviving and retrying are
-// played too.
+// played too. On the car levels it shoots the riders of the nearest car, the
+// driver first; playing badly it lets the cars ram.
 //
 // It prints one line per level played:
 //   level N KIND RESULT kills=K xp=X frames=F
@@ -31,6 +32,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class Camera;
@@ -41,6 +43,7 @@ class BonusLevel;
 class SurveillanceCamera;
 class Enemy;
 class GameManager;
+class CarBot;
 class MainCharacter;
 }  // namespace Tarnwick
 
@@ -86,6 +89,10 @@ class Autoplay {
   void OnState(Tarnwick::GameManager& game);
   void Play(Tarnwick::GameManager& game, Tarnwick::MainCharacter& character);
   void AfterResult(Tarnwick::GameManager& game);
+  void PlayCars(const std::vector<Engine::Ref<Tarnwick::CarBot>>& cars, Tarnwick::MainCharacter& character);
+  // The rider to shoot among the enemy cars; counts the cars still alive.
+  Tarnwick::Enemy* ChooseRider(const std::vector<Engine::Ref<Tarnwick::CarBot>>& cars, Tarnwick::MainCharacter& character,
+                               int& liveCars) const;
   bool TryClick(const char* path);
   bool TrySuperShoot(Tarnwick::MainCharacter& character, int liveEnemies);
   // Playing badly: whether this is the station to be seen at.
@@ -116,6 +123,7 @@ class Autoplay {
   int standStillFrames_ = 0;    // playing badly: left to stand still after a careless shot
   bool revivedThisLevel_ = false;
   bool retried_ = false;  // playing badly: the lost level was restarted
+  Engine::Ref<Tarnwick::Enemy> carTarget_;  // the rider being aimed at on a car level
   std::optional<Engine::Vector2> touch_;
   Engine::Ref<Tarnwick::SurveillanceCamera> cameraTarget_;  // the camera being aimed at, until the shot
   Engine::Vector2 previousTouch_;  // where the finger was one aiming step ago

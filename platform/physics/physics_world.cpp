@@ -270,10 +270,16 @@ void PhysicsWorld::Leave(WheelCollider* w) { EraseValue(wheels_, w); }
 void PhysicsWorld::Enter(Rigidbody2D* b) { bodies2d_.push_back(b); }
 void PhysicsWorld::Leave(Rigidbody2D* b) { EraseValue(bodies2d_, b); }
 
+// Asked for every wheel each step, so it walks the components in place
+// instead of gathering them into a list.
 Rigidbody* PhysicsWorld::FindBody(const Component* c) const {
+  const TypeInfo& body = Rigidbody::StaticType();
   for (const Transform* t = c->transform(); t; t = t->parent())
-    for (Rigidbody* b : t->gameObject()->GetComponents<Rigidbody>())
-      if (b->state_ && b->state_->inWorld) return b;
+    for (const auto& component : t->gameObject()->components())
+      if (TypeDetail::IsA(component->type(), body)) {
+        auto* b = static_cast<Rigidbody*>(component.get());
+        if (b->state_ && b->state_->inWorld) return b;
+      }
   return nullptr;
 }
 
@@ -726,14 +732,17 @@ void PhysicsWorld::ApplyDrag(float dt) {
 }
 
 void PhysicsWorld::DriveWheels(float dt) {
-  for (WheelCollider* w : wheels_) {
-    Rigidbody* body = w->attachedRigidbody();
+  // Each wheel's body once a step; the list keeps its room between steps.
+  wheelBodies_.clear();
+  for (WheelCollider* w : wheels_) wheelBodies_.push_back(w->attachedRigidbody());
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    WheelCollider* w = wheels_[i];
+    Rigidbody* body = wheelBodies_[i];
     if (!body || !body->State().added) {
       w->grounded_ = false;
       continue;
     }
-    int count = 0;
-    for (WheelCollider* other : wheels_) count += other->attachedRigidbody() == body;
+    const int count = int(std::count(wheelBodies_.begin(), wheelBodies_.end(), body));
     w->Simulate(*body, count, dt);
   }
 }

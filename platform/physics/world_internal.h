@@ -232,6 +232,7 @@ class PhysicsWorld {
   std::vector<Rigidbody*> bodies_;    // parents before children
   std::vector<Joint*> joints_;
   std::vector<WheelCollider*> wheels_;
+  std::vector<Rigidbody*> wheelBodies_;  // DriveWheels' scratch: the body of each wheel
   std::vector<Rigidbody2D*> bodies2d_;
   std::vector<Collider*> dirtyColliders_;
   std::vector<Rigidbody*> dirtyBodies_;

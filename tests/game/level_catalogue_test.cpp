@@ -151,8 +151,7 @@ TEST_F(LevelCatalogueTest, EachLevelTakesTheThemeDataOfItsThemeAndShowsItsThemeO
                                    {{"Theme", "Night"},
                                     {"AmbientColor", {0, 0, 0.2}},
                                     {"DirectionLightColor", {0.3, 0.3, 0.5}},
-                                    {"FogSize", {{"Min", 5}, {"Max", 40}}},
-                                    {"SkyColor", {0.02, 0.03, 0.1}}}}});
+                                    {"FogSize", {{"Min", 5}, {"Max", 40}}}}}});
   WriteJson("themes/Day.json",
             {{"type", "LevelThemeData"},
              {"fields", {{"Theme", "Day"}, {"AmbientColor", {0.9, 0.9, 0.8}}, {"DirectionLightColor", {1, 1, 0.9}}}}});
@@ -190,7 +189,7 @@ TEST_F(LevelCatalogueTest, EachLevelTakesTheThemeDataOfItsThemeAndShowsItsThemeO
     EXPECT_EQ(level->LevelThemeData()->path(), std::string("themes/") + c.data) << "level index " << c.index;
     EXPECT_EQ(Engine::RenderSettings::values.ambientLight, level->LevelThemeData()->AmbientColor);
     EXPECT_EQ(light->color(), level->LevelThemeData()->DirectionLightColor);
-    EXPECT_EQ(Engine::RenderSettings::values.skyColor, level->LevelThemeData()->SkyColor);
+    EXPECT_EQ(Engine::RenderSettings::values.fogColor, level->LevelThemeData()->FogColor);
     EXPECT_TRUE(Engine::RenderSettings::values.fog) << "every theme sets its fog";
     EXPECT_EQ(level->transform()->Find("DayOnly")->gameObject()->activeSelf(), c.dayObjectShown);
     EXPECT_TRUE(level->transform()->Find("Always")->gameObject()->activeSelf());

@@ -33,6 +33,16 @@ void ScenarioTest::GoToLevel(int index) {
   Game().RestartLevel();
 }
 
+bool ScenarioTest::GoToFirstLevel(const std::function<bool(const LevelPlan&)>& wanted) {
+  const std::vector<std::string> levels = AllLevels();
+  for (size_t i = 0; i < levels.size(); ++i)
+    if (wanted(Plan(levels[i]))) {
+      GoToLevel(int(i));
+      return true;
+    }
+  return false;
+}
+
 nlohmann::json ScenarioTest::SceneFields(const std::string& objectName, const std::string& type) const {
   const nlohmann::json scene = ReadJson("scenes/Game.json");
   for (const auto& object : scene["objects"])
@@ -54,9 +64,19 @@ std::vector<std::string> ScenarioTest::AllLevels() const {
 }
 
 LevelPlan ScenarioTest::Plan(const std::string& prefab) const {
-  LevelPlan plan{prefab, {}, {}, {}, 0};
+  LevelPlan plan{prefab};
   const nlohmann::json root = ReadJson(prefab + ".json")["root"];
-  plan.isBonus = root["components"][0]["type"] == "BonusLevel";
+  const std::string kind = root["components"][0]["type"];
+  if (kind == "LevelWithCar") {
+    plan.isChase = true;
+    plan.carsToKill = root["components"][0]["fields"].value("_maxCarsOnLevel", 8);
+    return plan;
+  }
+  if (kind == "BonusLevelWithCar") {
+    plan.isBonusWithCar = true;
+    return plan;
+  }
+  plan.isBonus = kind == "BonusLevel";
   if (plan.isBonus) return plan;
   std::map<std::string, nlohmann::json> byId;
   std::function<void(const nlohmann::json&)> index = [&](const nlohmann::json& object) {

@@ -14,9 +14,13 @@
 
 namespace ScenarioTests {
 
-// What a level template holds, read from its file.
+// What a level template holds, read from its file. A chase has no stations:
+// its cars come as they come.
 struct LevelPlan {
   std::string prefab;           // "prefabs/levels/Station01"
+  bool isChase = false;
+  int carsToKill = 0;           // a chase's cars to destroy
+  bool isBonusWithCar = false;  // timed lanes of cars, won when the time is up
   std::vector<int> enemyRanks;  // per station in play order, then per enemy
   std::vector<int> stationEnemies;
   std::vector<int> stationCameras;  // per station, in play order
@@ -39,6 +43,9 @@ class ScenarioTest : public GameTests::GameTest {
 
   // Makes the stored level index `index` and builds its level.
   void GoToLevel(int index);
+  // Goes to the first level, start and loop lists alike, whose plan `wanted`
+  // accepts; false when none does.
+  bool GoToFirstLevel(const std::function<bool(const LevelPlan&)>& wanted);
 
   // The catalogue's start and loop lists, from the play scene.
   std::vector<std::string> StartLevels() const { return LevelList("_startLevels"); }

@@ -8,11 +8,13 @@
 #include "game/economy/gift_controller.h"
 #include "game/economy/multiplier_xp.h"
 #include "game/economy/rank_controller.h"
+#include "game/levels/level_manager.h"
 #include "game/player/main_character.h"
 #include "game/tutorial/tutorial_controller.h"
 #include "game/tutorial/tutorial_text.h"
 #include "game/ui/tap_to_start.h"
 #include "game/ui/win_page.h"
+#include "game/vehicles/level_with_car.h"
 #include "hosts/headless/screen_points.h"
 #include "platform/engine/world.h"
 #include "platform/ui/graphic.h"
@@ -33,7 +35,7 @@ using Tarnwick::GameState;
 const Core::LocalDateTime kNoon{std::chrono::sys_days{std::chrono::year{2027} / 3 / 1} + std::chrono::hours(11), 60};
 
 // Each level on its own, start and loop alike: every enemy killed, every
-// coin collected.
+// coin collected; on a chase, the cars it takes destroyed.
 // Fewer than this many runners shot on a bonus level is a bot that misses moving targets.
 constexpr int kMinBonusKills = 6;
 
@@ -46,6 +48,17 @@ TEST_F(ScenarioTest, TheBotWinsEachLevelWithEveryKillAndCoin) {
     StartBot(false);
     ASSERT_TRUE(PlayUntil([&] { return Game().GameState() == GameState::Win; }, 3 * kMinute)) << State();
     const LevelPlan plan = Plan(levels[i]);
+    if (plan.isChase) {
+      const auto* chase = Game().LevelManager()->CurrentLevel().GetLevel<Tarnwick::LevelWithCar>();
+      ASSERT_TRUE(chase);
+      EXPECT_EQ(chase->KilledCars(), plan.carsToKill);
+      EXPECT_GE(chase->MainCarMover()->LiveCount(), 1) << "won before the third ram";
+      continue;
+    }
+    if (plan.isBonusWithCar) {
+      EXPECT_GT(Game().MainCharacter()->KilledEnemiesOnLevel(), 0) << "riders shot before the time ran out";
+      continue;
+    }
     const int kills = Game().MainCharacter()->KilledEnemiesOnLevel();
     if (plan.isBonus) {
       EXPECT_GE(kills, kMinBonusKills) << "the bot shoots runners before they get away";
@@ -69,16 +82,20 @@ TEST_F(ScenarioTest, TheBotWinsTheStartListInOrderFromAFreshDataFolder) {
   const std::vector<std::string> lines = Lines();
   ASSERT_EQ(lines.size(), levels.size()) << "one line per level, no loss on the way";
   int totalXp = 0;
-  const std::regex format(R"(level (\d+) (Escape|Bonus) Win kills=(\d+) xp=(\d+) frames=(\d+))");
+  const std::regex format(R"(level (\d+) (Escape|Bonus|Chase) Win kills=(\d+) xp=(\d+) frames=(\d+))");
   for (size_t i = 0; i < levels.size(); ++i) {
     SCOPED_TRACE(levels[i]);
     std::smatch m;
     ASSERT_TRUE(std::regex_match(lines[i], m, format)) << lines[i];
     const LevelPlan plan = Plan(levels[i]);
     EXPECT_EQ(std::stoi(m[1]), int(i));
-    EXPECT_EQ(m[2], plan.isBonus ? "Bonus" : "Escape");
+    EXPECT_EQ(m[2], plan.isChase ? "Chase" : plan.isBonus ? "Bonus" : "Escape");
     const int kills = std::stoi(m[3]), xp = std::stoi(m[4]);
-    if (plan.isBonus) {
+    if (plan.isChase) {
+      // Riders and cars drop as they are shot; the bot shoots at least a rider a car.
+      EXPECT_GE(kills, plan.carsToKill / 2);
+      EXPECT_GT(xp, 0);
+    } else if (plan.isBonus) {
       EXPECT_GE(kills, kMinBonusKills);
       EXPECT_EQ(xp, kills * BonusKillXp()) << "every coin of every runner shot is collected";
     } else {
@@ -197,7 +214,9 @@ TEST_F(ScenarioTest, TheWinPagesMultiplierAddsTheMultipliedExperience) {
 }
 
 // A careless shot at each level, start and loop alike, is seen and loses it:
-// a body in a view cone raises the alarm.
+// a body in a view cone raises the alarm. A chase is lost by letting three
+// cars ram, once the car tutorial is behind the player (before, no car rams).
+// The bonus level with cars has no way to lose.
 TEST_F(ScenarioTest, EveryLevelIsLostByACarelessShot) {
   StartProcess();
   // Today's daily reward is taken, so no page comes between the levels and the bot.
@@ -206,15 +225,25 @@ TEST_F(ScenarioTest, EveryLevelIsLostByACarelessShot) {
   const std::vector<std::string> levels = AllLevels();
   for (size_t i = 0; i < levels.size(); ++i) {
     SCOPED_TRACE(levels[i]);
-    if (Plan(levels[i]).isBonus) continue;  // nothing on a bonus level can see, so nothing there loses
+    const LevelPlan plan = Plan(levels[i]);
+    // Nothing on a bonus level can see, so nothing there loses.
+    if (plan.isBonus || plan.isBonusWithCar) continue;
+    if (plan.isChase) Tarnwick::TutorialController::SetComplete(Tarnwick::TutorialState::FirstShootOnLevelWithCar);
     GoToLevel(int(i));
     ClearTrace();
     StartBot(true);
     ASSERT_TRUE(PlayUntil([&] { return Game().GameState() == GameState::Lose; }, 2 * kMinute));
+    if (plan.isChase) {
+      int rams = 0;
+      for (const auto& sound : Events("sound"))
+        if (sound["key"].get<std::string>().starts_with("Core.SoundHitWithMainCar.")) ++rams;
+      EXPECT_EQ(rams, 3);
+      EXPECT_EQ(Game().LevelManager()->CurrentLevel().GetLevel<Tarnwick::LevelWithCar>()->KilledCars(), 0);
+      continue;
+    }
     EXPECT_FALSE(Events("alert").empty()) << "an enemy saw the body";
     // With two stations to fight at, the bot plays the first well; a body
     // that falls out of sight takes another careless shot.
-    const LevelPlan plan = Plan(levels[i]);
     const int playedWell = plan.stationEnemies.size() >= 3 ? plan.stationEnemies[0] : 0;
     EXPECT_GT(Game().MainCharacter()->KilledEnemiesOnLevel(), playedWell);
     EXPECT_LT(Game().MainCharacter()->KilledEnemiesOnLevel(), plan.enemies) << "lost before the level was cleared";

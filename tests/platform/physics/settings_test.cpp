@@ -38,7 +38,9 @@ class SettingsTest : public PhysicsTest {
   }
 };
 
-TEST_F(SettingsTest, ShippedSettingsHaveEarthGravityAndEveryLayerColliding) {
+// Every layer collides with every other but one pair: the ragdolls of the
+// riders of a car sit inside its shapes and must not push it.
+TEST_F(SettingsTest, ShippedSettingsHaveEarthGravityAndEveryLayerCollidingButRidersWithCars) {
   const char* dir = std::getenv("TW_CONTENT_DIR");
   Content::SetRoot(dir ? dir : TW_SOURCE_CONTENT_DIR);
   Physics::SetGravity({0, 0, 0});
@@ -51,7 +53,9 @@ TEST_F(SettingsTest, ShippedSettingsHaveEarthGravityAndEveryLayerColliding) {
     for (const char* b : {"Default", "Enemy", "EnemyRagdoll", "Player", "Ground", "Obstacle", "Car", "UI"}) {
       int la = Layers::NameToLayer(a), lb = Layers::NameToLayer(b);
       ASSERT_GE(la, 0) << a;
-      EXPECT_FALSE(Physics::GetIgnoreLayerCollision(la, lb)) << a << " / " << b;
+      const std::string pair = std::string(a) + "/" + b;
+      const bool riderInCar = pair == "Car/EnemyRagdoll" || pair == "EnemyRagdoll/Car";
+      EXPECT_EQ(Physics::GetIgnoreLayerCollision(la, lb), riderInCar) << pair;
     }
 }
 
