@@ -1,10 +1,12 @@
 #include "hosts/headless/report.h"
 
 #include "core/prefs/prefs_container.h"
+#include "game/tutorial/tutorial_controller.h"
 #include "hosts/app.h"
 #include "hosts/headless/runner.h"
 #include "hosts/headless/scratch_dir.h"
 #include "hosts/headless/script.h"
+#include "platform/engine/enum.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/sqlite_prefs.h"
 
@@ -40,9 +42,15 @@ Outcome PlayOnce(const ReportOptions& options, int level, bool carelessly, bool 
     outcome.status = 2;
     return outcome;
   }
-  // A fresh data folder at the level, stored under the game's own key.
+  // A fresh data folder at the level, stored under the game's own key. The
+  // careless run plays as a player who is through the tutorials: a car level
+  // that still teaches its first shot sends no car to ram, so it cannot be
+  // lost before a car level was won once.
   Engine::Prefs::SetStore(Engine::SqlitePrefs::Open(data.path()));
   Core::PrefsContainer::SetLevel(level);
+  if (carelessly)
+    for (const auto& entry : Engine::EnumEntries<Tarnwick::TutorialState>())
+      Tarnwick::TutorialController::SetComplete(entry.value);
   Engine::Prefs::SetStore(nullptr);
   std::ostringstream lines;  // the bot's level lines: the table says it all
   RunOptions run;
