@@ -6,6 +6,7 @@
 #include "game/economy/gift_controller.h"
 #include "game/economy/loot_keys.h"
 #include "game/economy/loot_keys_manager.h"
+#include "game/economy/lucky_wheel.h"
 #include "game/economy/lucky_wheel_page.h"
 #include "game/economy/money.h"
 #include "game/economy/money_multiplier.h"
@@ -34,9 +35,14 @@ void RegisterEconomyTypes() {
   Register<LootKeysManager>();
   Register<LootKeys>();
   Register<ChestsPage>();
+  Register<ChestUiElement>();
+  Register<ChestRewardPanel>();
+  Register<СhestRewardsKeysController>();
   Register<ClaimGiftPage>();
   Register<GiftXpBox>();
   Register<LuckyWheelPage>();
+  Register<LuckyWheelSegment>();
+  Register<LuckyWheel>();
 }
 
 }  // namespace Tarnwick

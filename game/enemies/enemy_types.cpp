@@ -30,6 +30,7 @@ void RegisterEnemyTypes() {
   Engine::AnimationEvents::Register<EnemyAnimationEvents>();
   Register<SurveillanceCamera>();
   Register<KeyCage>();
+  Engine::AnimationEvents::Register<KeyCage>();
   Register<AlertButton>();
   Register<EnemyRagdollComponent>();
   Register<FieldOfView>();

@@ -2,6 +2,9 @@
 
 #include "core/prefs/prefs_container.h"
 #include "core/prefs/prefs_key.h"
+#include "game/enemies/key_cage.h"
+#include "game/flow/game_manager.h"
+#include "game/weapons/targets_manager.h"
 #include "platform/prefs/prefs.h"
 
 namespace Tarnwick {
@@ -9,6 +12,12 @@ namespace Tarnwick {
 bool TutorialController::IsNeedEnemyTargets() const {
   const int level = Core::PrefsContainer::Level();
   return level < _tutorialsCount && level != _superShootTutorialIndex;
+}
+
+void TutorialController::EnableLootKeysTargets(const std::vector<KeyCage*>& lootKeys) const {
+  TargetsManager* targets = GameManager::Instance()->TargetsManager();
+  for (KeyCage* cage : lootKeys)
+    targets->EnableTarget(cage->gameObject(), Core::TargetType::LootKey, Engine::Vector3::up() * kLootKeyTargetHeight);
 }
 
 std::string TutorialController::GetKeyName(TutorialState state) {

@@ -7,8 +7,11 @@
 #include "platform/engine/reflect.h"
 
 #include <string>
+#include <vector>
 
 namespace Tarnwick {
+
+class KeyCage;
 
 // Each step has a stored completion flag under "TutorialState." + its name.
 enum class TutorialState { FirstShoot = 0, FirstShootOnLevelWithCar = 1 };
@@ -25,11 +28,16 @@ class TutorialController : public Engine::Behaviour {
   }
 
   // The level index on which the super shot is introduced.
+  // How far over a cage its marker floats.
+  static constexpr float kLootKeyTargetHeight = 0.5f;
+
   int SuperShootTutorialIndex() const { return _superShootTutorialIndex; }
   // How many leading levels are tutorial levels.
   int TutorialsCount() const { return _tutorialsCount; }
   // The current level marks its enemies: a tutorial level that does not introduce the super shot.
   bool IsNeedEnemyTargets() const;
+  // A marker over each cage, until the first cage is opened.
+  void EnableLootKeysTargets(const std::vector<KeyCage*>& lootKeys) const;
 
   // Complete only when the stored value is exactly 1.
   static bool IsComplete(TutorialState state);

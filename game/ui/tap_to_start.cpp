@@ -4,6 +4,7 @@
 #include "game/economy/daily_reward_manager.h"
 #include "game/economy/daily_reward_page.h"
 #include "game/economy/rank_controller.h"
+#include "game/economy/lucky_wheel_page.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_events.h"
 #include "game/levels/level_manager.h"
@@ -22,6 +23,10 @@ void TapToStart::Init() {
   if (_dailyRewardButton)
     _dailyRewardButton->onClick.Subscribe([self] {
       if (self) self->OpenDailyReward();
+    });
+  if (_luckyWheelButton)
+    _luckyWheelButton->onClick.Subscribe([self] {
+      if (self) self->OpenLuckyWheel();
     });
   if (_tapArea)
     _tapArea->onClick.Subscribe([self] {
@@ -56,6 +61,11 @@ void TapToStart::OpenDailyReward() {
   if (GameManager* game = GameManager::Instance())
     if (DailyRewardPage* page = game->DailyRewardPage()) page->gameObject()->SetActive(true);
   gameObject()->SetActive(false);
+}
+
+void TapToStart::OpenLuckyWheel() {
+  if (GameManager* game = GameManager::Instance())
+    if (LuckyWheelPage* page = game->LuckyWheelPage()) page->gameObject()->SetActive(true);
 }
 
 void TapToStart::PointerClick() {

@@ -4,6 +4,7 @@
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_base.h"
 #include "game/enemies/field_of_view.h"
+#include "game/enemies/key_cage.h"
 #include "game/flow/game_manager.h"
 #include "game/levels/level.h"
 #include "game/levels/level_manager.h"
@@ -15,6 +16,7 @@
 #include "hosts/headless/screen_points.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/queries.h"
 #include "platform/render/camera.h"
 
@@ -58,6 +60,9 @@ constexpr float kMaxStep = 40.0f;
 constexpr int kMinHoldFrames = 18;
 // Close enough to the head to let go, in pixels.
 constexpr float kOnTarget = 3.0f;
+// Shots at key cages in one level at most, so that a cage the arrows cannot
+// reach never holds the bot up.
+constexpr int kMaxShotsAtCages = 4;
 
 Tarnwick::Level* StationLevel(GameManager& game) {
   Tarnwick::LevelBase* level = game.LevelManager() ? game.LevelManager()->CurrentLevel().LevelBase() : nullptr;
@@ -74,8 +79,10 @@ Engine::Vector3 HeadCentre(const Enemy& enemy) {
   return (top->position() + top->parent()->position()) * 0.5f;
 }
 
-// Whether anything solid stands between the camera and the point.
-bool InClearSight(Engine::Camera& camera, Engine::Vector3 point, const Enemy& target) {
+// Whether anything solid but the target itself stands between the camera
+// and the point; `isTarget` tells the target's own bodies.
+template <class IsTarget>
+bool InClearSight(Engine::Camera& camera, Engine::Vector3 point, IsTarget isTarget) {
   Engine::Vector3 from = camera.transform()->position();
   Engine::Vector3 to = point - from;
   float distance = to.magnitude();
@@ -84,7 +91,18 @@ bool InClearSight(Engine::Camera& camera, Engine::Vector3 point, const Enemy& ta
                                 Engine::QueryTriggerInteraction::Ignore))
     return true;
   // Hitting the target's own body is a clear shot.
-  return hit.transform && hit.transform->gameObject()->GetComponentInParent<Enemy>(true) == &target;
+  return hit.transform && isTarget(*hit.transform->gameObject());
+}
+
+bool InClearSight(Engine::Camera& camera, Engine::Vector3 point, const Enemy& target) {
+  return InClearSight(camera, point,
+                      [&target](Engine::GameObject& hit) { return hit.GetComponentInParent<Enemy>(true) == &target; });
+}
+
+// Where the bot aims at a cage: the middle of its collider.
+Engine::Vector3 CageCentre(const Tarnwick::KeyCage& cage) {
+  if (auto* box = cage.GetComponent<Engine::BoxCollider>()) return cage.transform()->TransformPoint(box->center());
+  return cage.transform()->position();
 }
 
 // Whether another living enemy's view cone holds a part of `enemy`: killing
@@ -138,6 +156,7 @@ void Autoplay::OnState(GameManager& game) {
   if (state == GameState::Gameplay) standStillFrames_ = 0;  // also after a revive
   if (state == GameState::TapToPlay) {
     levelFrames_ = 0;
+    shotsAtCages_ = 0;
     revivedThisLevel_ = false;
     // Playing well, the run ends at the start page after the last start
     // level's win, once the win page has stored its experience; playing
@@ -162,6 +181,11 @@ void Autoplay::Play(GameManager& game, MainCharacter& character) {
     --standStillFrames_;  // stands still while the body is found; shoots again if it is not
     return;
   }
+  // A key is worth taking first: opening a cage alerts nobody.
+  if (Tarnwick::KeyCage* cage = ChooseCage(game)) {
+    if (Aim(character, CageCentre(*cage))) ++shotsAtCages_;
+    return;
+  }
   int liveEnemies = 0;
   Enemy* target = ChooseTarget(game, careless, liveEnemies);
   if (!target) {
@@ -176,7 +200,7 @@ void Autoplay::Play(GameManager& game, MainCharacter& character) {
     if (!target->IsAlert() && watched != careless && ++patienceFrames_ < kPatienceFrames) return;
   }
   patienceFrames_ = 0;
-  if (Aim(character, *target) && careless) standStillFrames_ = kStandStillFrames;
+  if (Aim(character, HeadCentre(*target)) && careless) standStillFrames_ = kStandStillFrames;
 }
 
 bool Autoplay::IsCarelessStation(GameManager& game) const {
@@ -252,11 +276,27 @@ Enemy* Autoplay::ChooseTarget(GameManager& game, bool careless, int& liveEnemies
   return best;
 }
 
-bool Autoplay::Aim(MainCharacter& character, Enemy& target) {
+Tarnwick::KeyCage* Autoplay::ChooseCage(GameManager& game) const {
+  Tarnwick::Level* level = StationLevel(game);
+  MainCharacter* character = game.MainCharacter();
+  Engine::Camera* camera = character ? character->Camera() : nullptr;
+  if (!level || !level->CurrentPresset() || !camera || shotsAtCages_ >= kMaxShotsAtCages) return nullptr;
+  // Not while someone runs to the alarm.
+  for (const auto& enemy : level->CurrentPresset()->Enemies())
+    if (enemy && enemy->IsLive() && enemy->IsAlert()) return nullptr;
+  for (Tarnwick::KeyCage* cage : level->CurrentPresset()->ActiveKeyCages()) {
+    if (cage->IsInteracted()) continue;
+    auto isCage = [cage](Engine::GameObject& hit) { return hit.GetComponentInParent<Tarnwick::KeyCage>(true) == cage; };
+    if (InClearSight(*camera, CageCentre(*cage), isCage)) return cage;
+  }
+  return nullptr;
+}
+
+bool Autoplay::Aim(MainCharacter& character, Engine::Vector3 target) {
   Tarnwick::AimController* aim = character.AimController();
   Engine::Camera* camera = character.Camera();
   if (!aim || !camera) return false;
-  Engine::Vector3 head = camera->WorldToScreenPoint(HeadCentre(target));
+  Engine::Vector3 head = camera->WorldToScreenPoint(target);
   if (head.z <= 0) return false;
   if (!touch_) {
     // Down in the lower middle of the aiming area, clear of the buttons.

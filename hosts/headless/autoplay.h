@@ -1,7 +1,8 @@
 #pragma once
 // The autoplay bot of `tarnwick run --headless --autoplay`. It plays as a
 // player would, through touch input only: it taps to start, waits for a
-// clear moment, drags the crosshair onto an enemy's head and releases, uses
+// clear moment, drags the crosshair onto an enemy's head (or a key cage,
+// first) and releases, uses
 // the super shot when it is charged, and moves on from the result pages.
 // With `playBadly` it plays carelessly from the level's second station (the
 // first when there is only one to fight at): it waits until an enemy is
@@ -20,6 +21,7 @@
 namespace Tarnwick {
 class Enemy;
 class GameManager;
+class KeyCage;
 class MainCharacter;
 }  // namespace Tarnwick
 
@@ -47,8 +49,10 @@ class Autoplay {
   // Playing badly: whether this is the station to be seen at.
   bool IsCarelessStation(Tarnwick::GameManager& game) const;
   Tarnwick::Enemy* ChooseTarget(Tarnwick::GameManager& game, bool careless, int& liveEnemies) const;
-  // Moves the finger toward the target's head; true on the frame it lets go.
-  bool Aim(Tarnwick::MainCharacter& character, Tarnwick::Enemy& target);
+  // An unopened key cage of the station in clear sight, while no enemy runs to the alarm.
+  Tarnwick::KeyCage* ChooseCage(Tarnwick::GameManager& game) const;
+  // Moves the finger toward the world point; true on the frame it lets go.
+  bool Aim(Tarnwick::MainCharacter& character, Engine::Vector3 target);
   void Release();
   void ReportLevel(Tarnwick::GameManager& game, bool won);
 
@@ -62,6 +66,7 @@ class Autoplay {
   Phase phase_ = Phase::Idle;
   int steadyFrames_ = 0;
   int heldFrames_ = 0;  // the finger has been down this long
+  int shotsAtCages_ = 0;        // in this level
   int patienceFrames_ = 0;      // waited so far for a better moment to shoot
   int standStillFrames_ = 0;    // playing badly: left to stand still after a careless shot
   bool revivedThisLevel_ = false;
