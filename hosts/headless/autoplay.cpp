@@ -1,6 +1,7 @@
 #include "hosts/headless/autoplay.h"
 
 #include "core/prefs/prefs_container.h"
+#include "game/economy/chests_page.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_base.h"
 #include "game/enemies/field_of_view.h"
@@ -14,6 +15,7 @@
 #include "game/ui/tap_to_start.h"
 #include "game/weapons/super_shoot.h"
 #include "hosts/headless/screen_points.h"
+#include "platform/engine/build.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
@@ -21,6 +23,7 @@
 #include "platform/render/camera.h"
 
 #include <algorithm>
+#include <string>
 #include <ostream>
 
 namespace Headless {
@@ -43,6 +46,14 @@ constexpr const char* kClaimGiftNoThanks = "Canvas/ClaimGift/Down/RewardedBlock/
 constexpr const char* kLoseRevive = "Canvas/Lose/RewardedBlock/Rewarded";
 constexpr const char* kLoseRestart = "Canvas/Lose/RewardedBlock/Alternative";
 constexpr const char* kLoseNoThanks = "Canvas/Lose/RewardedBlock/NoThanks";
+constexpr const char* kChestsContent = "Canvas/Chests/Content";
+constexpr const char* kChestsContinue = "Canvas/Chests/Continue";
+constexpr const char* kChestsNoThanks = "Canvas/Chests/NoThanks";
+constexpr const char* kLuckyWheelButton = "Canvas/TapToStart/LuckyWheelButton";
+constexpr const char* kLuckyWheelPage = "Canvas/LuckyWheel";
+constexpr const char* kLuckyWheelRewarded = "Canvas/LuckyWheel/Rewarded";
+constexpr const char* kLuckyWheelTapToSpin = "Canvas/LuckyWheel/TapToSpin/Button";
+constexpr const char* kLuckyWheelNoThanks = "Canvas/LuckyWheel/NoThanks";
 
 // A human needs a moment between actions; so does the bot, which also keeps
 // it from pressing a button in the frame its page appears.
@@ -134,9 +145,11 @@ void Autoplay::BeforeFrame() {
   }
   switch (game->GameState()) {
     case GameState::TapToPlay:
+      if (PlayLuckyWheel()) break;
       // A daily reward that is due opens over the start page; the bot takes it.
       if (TryClick(kDailyRewardClaim) || TryClick(kTapToStart)) waitFrames_ = kSettleFrames;
       break;
+    case GameState::Chests: OpenChests(); break;
     case GameState::Gameplay:
       if (MainCharacter* character = game->MainCharacter()) Play(*game, *character);
       break;
@@ -231,6 +244,45 @@ void Autoplay::AfterResult(GameManager& game) {
     // used, or at once when the page offered none.
     retried_ = playBadly_;
   }
+}
+
+bool Autoplay::PlayLuckyWheel() {
+  Engine::GameObject* page = Engine::World::Get().FindByPath(kLuckyWheelPage, false);
+  if (!page) {
+    // Once a run, on the start page after its first level, while spins are free.
+    if (!Engine::Build::isDevelopment || wheelOpened_ || levelsPlayed_ == 0 || !TryClick(kLuckyWheelButton))
+      return false;
+    wheelOpened_ = true;
+    waitFrames_ = kSettleFrames;
+    return true;
+  }
+  waitFrames_ = kSettleFrames;
+  if (TryClick(kLuckyWheelTapToSpin)) {
+    wheelSpun_ = true;
+    return true;
+  }
+  // One spin while spins are free (a development build grants rewarded
+  // advertisements at once); then no thanks.
+  if (!wheelSpun_ && TryClick(kLuckyWheelRewarded)) return true;
+  TryClick(kLuckyWheelNoThanks);
+  return true;
+}
+
+void Autoplay::OpenChests() {
+  waitFrames_ = kSettleFrames;
+  if (Core::PrefsContainer::LootKey() > 0) {
+    // The first chest still closed.
+    Engine::GameObject* content = Engine::World::Get().FindByPath(kChestsContent, false);
+    for (int i = 0; content && i < content->transform()->childCount(); ++i) {
+      Engine::GameObject* chest = content->transform()->GetChild(i)->gameObject();
+      auto* element = chest->GetComponent<Tarnwick::ChestUiElement>();
+      if (!element || element->IsOpened()) continue;
+      const std::string open = std::string(kChestsContent) + "/" + chest->name() + "/Open";
+      if (TryClick(open.c_str())) return;
+    }
+  }
+  // The keys are spent: more for an advertisement are declined.
+  if (!TryClick(kChestsContinue)) TryClick(kChestsNoThanks);
 }
 
 bool Autoplay::TryClick(const char* path) {

@@ -3,7 +3,10 @@
 // player would, through touch input only: it taps to start, waits for a
 // clear moment, drags the crosshair onto an enemy's head (or a key cage,
 // first) and releases, uses
-// the super shot when it is charged, and moves on from the result pages.
+// the super shot when it is charged, opens chests while it holds keys when
+// the chests page comes, spins the lucky wheel once a run (after its first
+// level) while spins are free (a development build), and moves on from the
+// result pages.
 // With `playBadly` it plays carelessly from the level's second station (the
 // first when there is only one to fight at): it waits until an enemy is
 // watched by another, shoots that one and stands still until the body is
@@ -45,6 +48,12 @@ class Autoplay {
   void Play(Tarnwick::GameManager& game, Tarnwick::MainCharacter& character);
   void AfterResult(Tarnwick::GameManager& game);
   bool TryClick(const char* path);
+  // On the start page: opens the lucky wheel once a run after the first
+  // level in a development build (where spins are free), spins it once and
+  // closes it. True while the wheel takes the turn.
+  bool PlayLuckyWheel();
+  // On the chests page: a closed chest while keys are held, then the way on.
+  void OpenChests();
   bool TrySuperShoot(Tarnwick::MainCharacter& character, int liveEnemies);
   // Playing badly: whether this is the station to be seen at.
   bool IsCarelessStation(Tarnwick::GameManager& game) const;
@@ -70,7 +79,9 @@ class Autoplay {
   int patienceFrames_ = 0;      // waited so far for a better moment to shoot
   int standStillFrames_ = 0;    // playing badly: left to stand still after a careless shot
   bool revivedThisLevel_ = false;
-  bool retried_ = false;  // playing badly: the lost level was restarted
+  bool retried_ = false;
+  bool wheelOpened_ = false;  // once a run
+  bool wheelSpun_ = false;  // playing badly: the lost level was restarted
   std::optional<Engine::Vector2> touch_;
   Engine::Vector2 previousTouch_;  // where the finger was one aiming step ago
 };

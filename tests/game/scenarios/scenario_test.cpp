@@ -6,6 +6,7 @@
 #include "core/prefs/prefs_container.h"
 #include "game/economy/daily_reward_manager.h"
 #include "game/economy/gift_controller.h"
+#include "game/economy/lucky_wheel_page.h"
 #include "game/economy/multiplier_xp.h"
 #include "game/economy/rank_controller.h"
 #include "game/player/main_character.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/graphic.h"
 #include "tests/game/scenarios/scenario_fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -54,7 +56,18 @@ TEST_F(ScenarioTest, TheBotWinsTheStartListInOrderFromAFreshDataFolder) {
   StartBot(false);
   const std::vector<std::string> levels = StartLevels();
   ASSERT_GE(levels.size(), 8u);
-  ASSERT_TRUE(PlayUntil([&] { return Bot().done(); }, int(levels.size()) * 3 * kMinute))
+  // The stored experience gained on the pages between the levels, each
+  // frame's gain counted for the state the frame began in.
+  int betweenLevels = 0, storedXp = PrefsContainer::XP();
+  GameState frameState = Game().GameState();
+  const auto countBetween = [&] {
+    const int xp = PrefsContainer::XP();
+    if (frameState == GameState::TapToPlay || frameState == GameState::Chests) betweenLevels += xp - storedXp;
+    storedXp = xp;
+    frameState = Game().GameState();
+    return Bot().done();
+  };
+  ASSERT_TRUE(PlayUntil(countBetween, int(levels.size()) * 3 * kMinute))
       << "the bot finished " << Lines().size() << " levels";
 
   const std::vector<std::string> lines = Lines();
@@ -72,10 +85,20 @@ TEST_F(ScenarioTest, TheBotWinsTheStartListInOrderFromAFreshDataFolder) {
     totalXp += LevelXp(plan);
   }
   // The tutorial levels offer no multiplier and the bot declines it later,
-  // so the total is the plain sum and the first day's daily reward, which
-  // the start page of its level offers and the bot takes.
+  // so the total is the plain sum and what the pages between the levels pay:
+  // the first day's daily reward, which the start page of its level offers
+  // and the bot takes, its one spin of the lucky wheel, and the chests its
+  // keys open.
   EXPECT_EQ(PrefsContainer::DailyRewardIndex(), 1);
-  totalXp += Game().DailyRewardManager()->GetData(0).XpCount;
+  int expectedBetween = Game().DailyRewardManager()->GetData(0).XpCount;
+  const Tarnwick::LuckyWheelPage* wheel = Game().LuckyWheelPage();
+  const auto& stopped = wheel->Segments()[size_t(wheel->LuckyWheel()->StopIndex())]->RewardedGiftData();
+  if (stopped.ChestRewardType == Tarnwick::RewardedGiftType::Xp) expectedBetween += stopped.Xp;
+  const std::vector<std::string> states = States();
+  EXPECT_EQ(std::count(states.begin(), states.end(), "Chests"), 1)
+      << "the third key, found on the way, opens the chests page once";
+  EXPECT_GT(betweenLevels, expectedBetween) << "the chests pay experience too";
+  totalXp += betweenLevels;
   EXPECT_EQ(PrefsContainer::Level(), int(levels.size()));
   EXPECT_EQ(PrefsContainer::XP(), totalXp);
   EXPECT_EQ(Game().RankController()->GetCurrentRankDataIndex(), RankFor(totalXp));
