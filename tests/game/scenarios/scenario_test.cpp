@@ -143,6 +143,69 @@ TEST_F(ScenarioTest, AWonLevelReportsItsStartAndItsWinToBothSdks) {
   EXPECT_EQ(lines, sdk) << "the analytics SDK's own file";
 }
 
+// The analytics events of a level lost, revived through the lose page, lost
+// again and retried: each loss reports a failure to both SDKs, and neither
+// the revive nor the retry reports a start of its own.
+TEST_F(ScenarioTest, ALostRevivedAndRetriedLevelReportsEachLossToBothSdks) {
+  StartProcess();
+  Core::GameClock::Start(kNoon);
+  StartBot(true);
+  ASSERT_TRUE(PlayUntil([&] { return Bot().done(); }, 5 * kMinute)) << State();
+  std::vector<std::string> traced;
+  for (const nlohmann::json& e : Events("analytics")) {
+    std::string line = e["name"].get<std::string>();
+    for (const char* field : {"progression", "placement", "result", "level"})
+      if (e["params"].contains(field)) line += " " + e["params"][field].dump();
+    traced.push_back(line);
+  }
+  const std::vector<std::string> expected = {
+      "game_start",
+      "ad_offer \"random_skin\"",
+      "progression_start \"level_1\"",
+      "level_start \"0\"",
+      // The lose page offers the revive as it opens, as the loss is reported.
+      "ad_offer \"revive\"",
+      "progression_fail \"level_1\"",
+      "level_finished \"lose\" \"0\"",
+      // The revive rebuilds the level through its start page and plays on at once.
+      "ad_offer \"random_skin\"",
+      "ad_offer \"revive\"",
+      "progression_fail \"level_1\"",
+      "level_finished \"lose\" \"0\"",
+      // The retry waits on the start page, where the bot ends.
+      "ad_offer \"random_skin\"",
+  };
+  EXPECT_EQ(traced, expected);
+}
+
+// A rank rise on the win page reports the new rank, counted from 1, with the
+// level it was reached on, counted from 1, to both SDKs: the page adds the
+// experience as it opens, before the win itself is reported.
+TEST_F(ScenarioTest, ARankRiseReportsTheNewRankAndItsLevelToBothSdks) {
+  StartProcess();
+  Core::GameClock::Start(kNoon);
+  int secondRank = 0;
+  while (RankFor(secondRank) < 1) secondRank += 10;
+  PrefsContainer::SetXP(secondRank - 10);  // the first level's experience lifts the rank
+  StartBot(false);
+  ASSERT_TRUE(PlayUntil([&] { return Game().GameState() == GameState::TapToPlay && !Lines().empty(); }, 3 * kMinute));
+  std::vector<nlohmann::json> afterStart;
+  bool started = false;
+  for (nlohmann::json e : Events("analytics")) {
+    e.erase("event");
+    if (started && e["name"] != "ad_offer") afterStart.push_back(e);
+    if (e["name"] == "level_start") started = true;
+  }
+  ASSERT_EQ(afterStart.size(), 4u);
+  EXPECT_EQ(afterStart[0], (nlohmann::json{{"name", "rank 2|level_1"}, {"params", nlohmann::json::object()}}));
+  EXPECT_EQ(afterStart[1],
+            (nlohmann::json{{"name", "rank_unlock"}, {"params", {{"condition", "milestone"}, {"level", 1}, {"rank", 2}}}}));
+  EXPECT_EQ(afterStart[2]["name"], "progression_complete");
+  EXPECT_EQ(afterStart[3]["name"], "level_finished");
+  EXPECT_EQ(afterStart[3]["params"]["result"], "win");
+  EXPECT_EQ(Game().RankController()->GetCurrentRankDataIndex(), 1);
+}
+
 TEST_F(ScenarioTest, ALostLevelRevivesAtItsStationAndARetryBuildsItAnew) {
   StartProcess();
   const LevelPlan plan = Plan(StartLevels().front());
