@@ -15,6 +15,7 @@
 #include "game/economy/rank_controller.h"
 #include "game/economy/rank_progress_menu.h"
 #include "game/game_types.h"
+#include "game/skins/new_item_alert.h"
 
 namespace Tarnwick {
 
@@ -43,6 +44,9 @@ void RegisterEconomyTypes() {
   Register<LuckyWheelPage>();
   Register<LuckyWheelSegment>();
   Register<LuckyWheel>();
+  // What the start page's badges may ask.
+  NewItemQuestions::Register("IsClaimDue", &DailyRewardManager::IsClaimDue);
+  NewItemQuestions::Register("IsSpinReady", &LuckyWheelPage::IsSpinReady);
 }
 
 }  // namespace Tarnwick

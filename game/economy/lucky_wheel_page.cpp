@@ -89,6 +89,11 @@ void LuckyWheelPage::Init() {
   if (gameObject()->activeInHierarchy()) OnEnable();
 }
 
+bool LuckyWheelPage::IsSpinReady() const {
+  const AdvertisingManager* ads = AdvertisingManager::Instance();
+  return ads && ads->IsRewardedLoaded();
+}
+
 void LuckyWheelPage::OnEnable() {
   if (!_isInited) return;
   _isFirstSpeen = true;

@@ -75,6 +75,8 @@ class LuckyWheelPage : public Engine::Behaviour {
   void Init();
   const std::vector<Engine::Ref<LuckyWheelSegment>>& Segments() const { return _segments; }
   Tarnwick::LuckyWheel* LuckyWheel() const { return _luckyWheel.get(); }
+  // A spin can be paid for now: a rewarded advertisement is ready (what the start page's badge asks).
+  bool IsSpinReady() const;
 
   // Each opening: a freshly prepared wheel, the rewarded button shown and
   // the no-thanks button after the usual delay.

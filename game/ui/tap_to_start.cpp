@@ -9,6 +9,7 @@
 #include "game/flow/level_events.h"
 #include "game/levels/level_manager.h"
 #include "game/player/main_character.h"
+#include "game/skins/new_item_alert.h"
 #include "game/tutorial/tutorial_controller.h"
 #include "game/weapons/super_shoot.h"
 
@@ -48,6 +49,8 @@ void TapToStart::OnEnable() {
 
 void TapToStart::RefreshPage() {
   if (_levelProgression) _levelProgression->ResetProgression();
+  // What a badge tells may have changed on the page that was just closed.
+  for (NewItemAlert* alert : gameObject()->GetComponentsInChildren<NewItemAlert>()) alert->UpdateActive();
   const GameManager* game = GameManager::Instance();
   if (!_rankProgressMenu || !game || !game->RankController()) return;
   const RankController& ranks = *game->RankController();

@@ -76,5 +76,18 @@ TEST_F(LuckyWheelTest, WithEverySkinOpenTheBestSegmentsCarryTheSubstitute) {
   }
 }
 
+// The lucky wheel button's badge shows while a spin can be paid for.
+TEST_F(LuckyWheelTest, TheButtonsBadgeShowsWhileASpinIsReady) {
+  StartProcess();
+  EXPECT_TRUE(Shown("Canvas/TapToStart/LuckyWheelButton/Badge")) << "a rewarded advertisement is loaded";
+}
+
+TEST_F(LuckyWheelTest, WithoutAnAdvertisementTheButtonHasNoBadge) {
+  NoRewardedAdvertisements();
+  StartProcess();
+  EXPECT_TRUE(Shown("Canvas/TapToStart/LuckyWheelButton"));
+  EXPECT_FALSE(Shown("Canvas/TapToStart/LuckyWheelButton/Badge"));
+}
+
 }  // namespace
 }  // namespace GameTests
