@@ -166,7 +166,12 @@ void Autoplay::OnState(GameManager& game) {
   phase_ = Phase::Idle;
   waitFrames_ = kSettleFrames;
   if (state == GameState::Win || state == GameState::Lose) ReportLevel(game, state == GameState::Win);
-  if (state == GameState::Gameplay) standStillFrames_ = 0;  // also after a revive
+  if (state == GameState::Gameplay) {
+    standStillFrames_ = 0;  // also after a revive
+    // Each station's wait for the right moment starts afresh: the wait at
+    // the last one may have ended in a super shot rather than a shot.
+    patienceFrames_ = 0;
+  }
   if (state == GameState::TapToPlay) {
     levelFrames_ = 0;
     shotsAtCages_ = 0;
@@ -213,6 +218,12 @@ void Autoplay::Play(GameManager& game, MainCharacter& character) {
     if (!target->IsAlert() && watched != careless && ++patienceFrames_ < kPatienceFrames) return;
   }
   patienceFrames_ = 0;
+  // Playing badly, the shot goes to the watched one chosen as the aiming
+  // began, even when another becomes the better choice on the way.
+  if (careless) {
+    if (phase_ == Phase::Idle || !carelessTarget_ || !carelessTarget_->IsLive()) carelessTarget_.Reset(target);
+    target = carelessTarget_.get();
+  }
   if (Aim(character, HeadCentre(*target)) && careless) standStillFrames_ = kStandStillFrames;
 }
 

@@ -17,6 +17,7 @@
 //   level N KIND RESULT kills=K xp=X frames=F
 // N is the stored level index, KIND the level type, RESULT Win or Lose.
 #include "platform/engine/math.h"
+#include "platform/engine/object.h"
 
 #include <iosfwd>
 #include <optional>
@@ -78,6 +79,7 @@ class Autoplay {
   int shotsAtCages_ = 0;        // in this level
   int patienceFrames_ = 0;      // waited so far for a better moment to shoot
   int standStillFrames_ = 0;    // playing badly: left to stand still after a careless shot
+  Engine::Ref<Tarnwick::Enemy> carelessTarget_;  // playing badly: the one being aimed at
   bool revivedThisLevel_ = false;
   bool retried_ = false;
   bool wheelOpened_ = false;  // once a run
