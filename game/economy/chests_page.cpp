@@ -18,10 +18,6 @@ void SetShown(Engine::GameObject* part, bool shown) {
   if (part) part->SetActive(shown);
 }
 
-float NoThanksDelay() {
-  const AdvertisingManager* ads = AdvertisingManager::Instance();
-  return ads ? ads->NoThanksDelay() : 0.0f;
-}
 
 }  // namespace
 
@@ -122,12 +118,9 @@ void ChestUiElement::Open(const RewardedGiftData& reward) {
 void ChestsPage::Init() {
   if (_isInited) return;
   _isInited = true;
-  auto faderOf = [](const Engine::Component* button) {
-    return Engine::Ref<Core::UI::UiFader>(button ? button->GetComponent<Core::UI::UiFader>() : nullptr);
-  };
-  _rewardedFader = faderOf(_rewardedButton.get());
-  _noThanksFader = faderOf(_noThanksButton.get());
-  _continueFader = faderOf(_continueButton.get());
+  _rewardedFader = Core::UI::UiFader::Of(_rewardedButton.get());
+  _noThanksFader = Core::UI::UiFader::Of(_noThanksButton.get());
+  _continueFader = Core::UI::UiFader::Of(_continueButton.get());
   Engine::Ref<ChestsPage> self(this);
   if (_content)
     for (int i = 0; i < _content->childCount(); ++i)
@@ -210,7 +203,7 @@ void ChestsPage::OpenedChest() {
   ShowButton(_rewardedFader, true, false);
   CancelNoThanks();
   Engine::Ref<ChestsPage> self(this);
-  _delayNotThanksTween = Tween::DelayedCall(NoThanksDelay(), [self] {
+  _delayNotThanksTween = Tween::DelayedCall(AdvertisingManager::CurrentNoThanksDelay(), [self] {
                            if (self) self->ShowButton(self->_noThanksFader, true, false);
                          }).SetUpdate(true);
   if (_rewardedKeysCountText)

@@ -64,11 +64,8 @@ void LuckyWheelSegment::OnDestroy() { _pulse.Kill(); }
 void LuckyWheelPage::Init() {
   if (_isInited) return;
   _isInited = true;
-  auto faderOf = [](const Engine::Component* button) {
-    return Engine::Ref<Core::UI::UiFader>(button ? button->GetComponent<Core::UI::UiFader>() : nullptr);
-  };
-  _rewardedFader = faderOf(_rewardedButton.get());
-  _noThanksFader = faderOf(_noThanksButton.get());
+  _rewardedFader = Core::UI::UiFader::Of(_rewardedButton.get());
+  _noThanksFader = Core::UI::UiFader::Of(_noThanksButton.get());
   if (_segmentsParent)
     for (int i = 0; i < _segmentsParent->childCount(); ++i)
       if (auto* segment = _segmentsParent->GetChild(i)->gameObject()->GetComponent<LuckyWheelSegment>())
@@ -113,9 +110,8 @@ void LuckyWheelPage::OnDisable() {
 void LuckyWheelPage::OnDestroy() { _delayNotThanksTween.Kill(); }
 
 void LuckyWheelPage::ShowNoThanksLater() {
-  const AdvertisingManager* ads = AdvertisingManager::Instance();
   Engine::Ref<Core::UI::UiFader> fader = _noThanksFader;
-  _delayNotThanksTween = Tween::DelayedCall(ads ? ads->NoThanksDelay() : 0.0f, [fader] {
+  _delayNotThanksTween = Tween::DelayedCall(AdvertisingManager::CurrentNoThanksDelay(), [fader] {
                            if (fader) fader->SetActive(true, false);
                          }).SetUpdate(true);
 }
