@@ -56,6 +56,8 @@ class DailyRewardManager : public Engine::Behaviour {
   // is within the calendar and nothing was claimed on today's calendar date
   // or later (the time of day does not matter). None otherwise.
   std::optional<int> GetClaimingDataIndex() const;
+  // A day can be claimed now (what the start page's badge asks).
+  bool IsClaimDue() const { return GetClaimingDataIndex().has_value(); }
   // The day at `index`; an empty Xp day of 0 outside the calendar.
   DailyRewardData GetData(int index) const;
   int DaysCount() const { return int(_datas.size()); }

@@ -6,6 +6,7 @@
 #include "game/economy/gift_controller.h"
 #include "game/economy/loot_keys.h"
 #include "game/economy/loot_keys_manager.h"
+#include "game/economy/lucky_wheel.h"
 #include "game/economy/lucky_wheel_page.h"
 #include "game/economy/money.h"
 #include "game/economy/money_multiplier.h"
@@ -14,6 +15,7 @@
 #include "game/economy/rank_controller.h"
 #include "game/economy/rank_progress_menu.h"
 #include "game/game_types.h"
+#include "game/skins/new_item_alert.h"
 
 namespace Tarnwick {
 
@@ -34,9 +36,17 @@ void RegisterEconomyTypes() {
   Register<LootKeysManager>();
   Register<LootKeys>();
   Register<ChestsPage>();
+  Register<ChestUiElement>();
+  Register<ChestRewardPanel>();
+  Register<СhestRewardsKeysController>();
   Register<ClaimGiftPage>();
   Register<GiftXpBox>();
   Register<LuckyWheelPage>();
+  Register<LuckyWheelSegment>();
+  Register<LuckyWheel>();
+  // What the start page's badges may ask.
+  NewItemQuestions::Register("IsClaimDue", &DailyRewardManager::IsClaimDue);
+  NewItemQuestions::Register("IsSpinReady", &LuckyWheelPage::IsSpinReady);
 }
 
 }  // namespace Tarnwick

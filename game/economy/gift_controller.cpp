@@ -31,6 +31,18 @@ const T* AnyOf(const std::vector<T>& table) {
 }
 }  // namespace
 
+RewardedGiftData GiftController::GetBestReward(const RewardedGiftData& alternative) const {
+  const GiftData* skin = GetRandomLockedSkin();
+  RewardedGiftData best = alternative;
+  if (skin && !dynamic_cast<const XpGiftData*>(skin)) {
+    best = RewardedGiftData{};
+    best.ChestRewardType = RewardedGiftType::RandomSkin;
+    best.Gift = skin;
+  }
+  best.IsBestReward = true;
+  return best;
+}
+
 void GiftController::PlayAudioByKillEffect(KillEffect killEffect) const {
   using Core::SoundKillEffect;
   Core::AudioManager* audio = Core::AudioManager::Instance();

@@ -35,6 +35,9 @@ class GiftController : public Engine::Behaviour {
   // the stored kind is 0, else (or when no bow is left) hands. With none
   // left, a random experience gift; null only when that table is empty too.
   const GiftData* GetRandomLockedSkin() const;
+  // The best reward of a chests page or the lucky wheel: a random locked
+  // skin, or `alternative` when the offer is experience (no skin is left).
+  RewardedGiftData GetBestReward(const RewardedGiftData& alternative) const;
   // Plays the kill sound of an effect (an enemy killed by a bow skin's arrow).
   void PlayAudioByKillEffect(KillEffect killEffect) const;
 

@@ -35,6 +35,7 @@ void RegisterEnemyTypes() {
   Register<SurveillanceCamera>();
   Register<KeyCage>();
   Register<DestructibleObject>();
+  Engine::AnimationEvents::Register<KeyCage>();
   Register<AlertButton>();
   Register<EnemyRagdollComponent>();
   Register<FieldOfView>();

@@ -20,6 +20,8 @@ void Hands::Init() {
   SetZipline(false, true);
 }
 
+void Hands::UpdateSkin(HandType handType) { _skinsHand.SelectSkin(handType); }
+
 Engine::Transform* Hands::Model() const {
   return _handsAnimator ? _handsAnimator->transform() : transform();
 }

@@ -2,7 +2,9 @@
 // The first-person hands: they bob while idle, swing through the run cycle,
 // lift for a jump and land, and reach for the zipline handle. The weapon and
 // the character's movement pick the state of the hands' blend tree.
+#include "game/economy/gift_data.h"
 #include "game/enemies/blend_tree_2d_controller.h"
+#include "game/skins/skin_selector.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/two_bone_ik.h"
 #include "platform/engine/enum.h"
@@ -37,6 +39,7 @@ class Hands : public Engine::Behaviour {
     v("_idleShakingDuration", _idleShakingDuration);
     v("_idleShakingStrange", _idleShakingStrange);
     v("_ziplineConstraint", _ziplineConstraint);
+    v("_skinsHand", _skinsHand);
   }
 
   static constexpr float kZiplineBlendDuration = 0.5f;
@@ -51,6 +54,8 @@ class Hands : public Engine::Behaviour {
   void EndJump(std::function<void()> onComlete);
   // A hand on (or off) the zipline handle, at once or blended.
   void SetZipline(bool isActive, bool isInst);
+  // Shows the look of these hands' skin and hides the others.
+  void UpdateSkin(HandType handType);
 
   // Null before Init.
   Controller* HandsBlendTreeController() const { return _handsBlendTreeController.get(); }
@@ -70,6 +75,7 @@ class Hands : public Engine::Behaviour {
   float _idleShakingDuration = 0.5f;
   float _idleShakingStrange = 0.2f;
   Engine::Ref<Engine::TwoBoneIKConstraint> _ziplineConstraint;
+  SkinSelector<HandType> _skinsHand;
 
   Engine::Vector3 _handsStartLocalPosition;
   Tween::Handle _idleShakingTween;

@@ -2,6 +2,7 @@
 
 #include "core/extensions/extensions.h"
 #include "game/economy/dropper.h"
+#include "game/economy/gift_controller.h"
 #include "game/flow/game_manager.h"
 #include "game/levels/bonus_level.h"
 #include "game/levels/level.h"
@@ -88,6 +89,11 @@ void MainCharacter::Init() {
 
 void MainCharacter::UpdateSkins() {
   if (_characterWeapon) _characterWeapon->UpdateVisual();
+  // Every weapon's hands wear the selected skin, so a change of weapon keeps it.
+  const GameManager* game = GameManager::Instance();
+  const HandGiftData* hand = game ? game->GiftController()->SelectedHandGiftData() : nullptr;
+  for (const CharacterWeaponSelector& selector : characterWeaponSelectors)
+    if (selector.Hands) selector.Hands->UpdateSkin(hand ? hand->HandType : HandType::Default);
 }
 
 void MainCharacter::SetHandsState(HandsAnimationType state, float duration) {

@@ -33,6 +33,8 @@ class AdvertisingManager : public Engine::Behaviour {
 
   // How long no-thanks buttons stay hidden after a rewarded offer appears, in seconds.
   float NoThanksDelay() const { return _noThanksDelay; }
+  // The service's delay before a no-thanks button shows; none without the service (tools, tests).
+  static float CurrentNoThanksDelay() { return Instance() ? Instance()->NoThanksDelay() : 0.0f; }
   bool IsInterstitialLoaded() const { return _isInterstitialLoaded; }
   bool IsRewardedLoaded() const { return _isRewardedLoaded; }
   // The pause after the last advertisement has run out.

@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 #include "game/skins/get_random_skin_button.h"
+#include "game/skins/new_item_alert.h"
 #include "game/skins/selector_element.h"
 #include "game/skins/skin_selector_window.h"
 #include "game/skins/skins_button_group.h"
@@ -14,6 +15,7 @@ void RegisterSkinTypes() {
   Register<BowSelectorElement>();
   Register<HandSelectorElement>();
   Register<GetRandomSkinButton>();
+  Register<NewItemAlert>();
 }
 
 }  // namespace Tarnwick

@@ -42,7 +42,7 @@ class TutorialController : public Engine::Behaviour {
   // `isDisableAfterKill`) and `onKilledEnemy` runs.
   void EnableEnemiesTargets(const std::vector<Enemy*>& enemies, const std::function<void()>& onKilledEnemy,
                             bool isDisableAfterKill) const;
-  // A loot-key marker over each cage.
+  // A loot-key marker over each cage, until the first cage is opened.
   void EnableLootKeysTargets(const std::vector<KeyCage*>& lootKeys) const;
 
   // Complete only when the stored value is exactly 1.

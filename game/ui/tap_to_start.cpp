@@ -4,10 +4,12 @@
 #include "game/economy/daily_reward_manager.h"
 #include "game/economy/daily_reward_page.h"
 #include "game/economy/rank_controller.h"
+#include "game/economy/lucky_wheel_page.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_events.h"
 #include "game/levels/level_manager.h"
 #include "game/player/main_character.h"
+#include "game/skins/new_item_alert.h"
 #include "game/tutorial/tutorial_controller.h"
 #include "game/weapons/super_shoot.h"
 
@@ -22,6 +24,10 @@ void TapToStart::Init() {
   if (_dailyRewardButton)
     _dailyRewardButton->onClick.Subscribe([self] {
       if (self) self->OpenDailyReward();
+    });
+  if (_luckyWheelButton)
+    _luckyWheelButton->onClick.Subscribe([self] {
+      if (self) self->OpenLuckyWheel();
     });
   if (_tapArea)
     _tapArea->onClick.Subscribe([self] {
@@ -43,6 +49,8 @@ void TapToStart::OnEnable() {
 
 void TapToStart::RefreshPage() {
   if (_levelProgression) _levelProgression->ResetProgression();
+  // What a badge tells may have changed on the page that was just closed.
+  for (NewItemAlert* alert : gameObject()->GetComponentsInChildren<NewItemAlert>()) alert->UpdateActive();
   const GameManager* game = GameManager::Instance();
   if (!_rankProgressMenu || !game || !game->RankController()) return;
   const RankController& ranks = *game->RankController();
@@ -56,6 +64,11 @@ void TapToStart::OpenDailyReward() {
   if (GameManager* game = GameManager::Instance())
     if (DailyRewardPage* page = game->DailyRewardPage()) page->gameObject()->SetActive(true);
   gameObject()->SetActive(false);
+}
+
+void TapToStart::OpenLuckyWheel() {
+  if (GameManager* game = GameManager::Instance())
+    if (LuckyWheelPage* page = game->LuckyWheelPage()) page->gameObject()->SetActive(true);
 }
 
 void TapToStart::PointerClick() {

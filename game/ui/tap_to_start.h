@@ -1,6 +1,6 @@
 #pragma once
 // The start page shown while the level waits for its first tap: the group
-// strip, the player's rank and its progress, the daily reward button from its level on, the settings panel, and
+// strip, the player's rank and its progress, the daily reward button from its level on, the lucky wheel button, the settings panel, and
 // a full-screen tap area that starts the level.
 #include "game/economy/rank_progress_menu.h"
 #include "game/skins/skin_selector_window.h"
@@ -23,6 +23,7 @@ class TapToStart : public Engine::Behaviour {
     v("_level", _level);
     v("_selectionBowButton", _selectionBowButton);
     v("_dailyRewardButton", _dailyRewardButton);
+    v("_luckyWheelButton", _luckyWheelButton);
     v("_settingsMoveOut", _settingsMoveOut);
     v("_levelProgression", _levelProgression);
     v("_rankProgressMenu", _rankProgressMenu);
@@ -48,11 +49,14 @@ class TapToStart : public Engine::Behaviour {
 
  private:
   void OpenDailyReward();
+  // The lucky wheel opens over the page, which waits under it.
+  void OpenLuckyWheel();
 
   Engine::Ref<SkinSelectorWindow> _bowSelectorWindow;
   Engine::Ref<Engine::UI::Text> _level;  // designer-written
   Engine::Ref<Engine::UI::Button> _selectionBowButton;
   Engine::Ref<Engine::UI::Button> _dailyRewardButton;
+  Engine::Ref<Engine::UI::Button> _luckyWheelButton;  // optional
   Engine::Ref<MoveOutButton> _settingsMoveOut;
   Engine::Ref<LevelProgression> _levelProgression;
   Engine::Ref<RankProgressMenu> _rankProgressMenu;

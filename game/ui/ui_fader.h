@@ -20,6 +20,11 @@ class UiFader : public Engine::Behaviour {
     v("_canvasGroup", _canvasGroup);
   }
 
+  // The fader on a part's object (a page's button); null for no part or none there.
+  static Engine::Ref<UiFader> Of(const Engine::Component* part) {
+    return Engine::Ref<UiFader>(part ? part->GetComponent<UiFader>() : nullptr);
+  }
+
   float FadeDuration() const { return _fadeDuration; }
   // isInst: switched at once and silently. Otherwise a shown panel is active
   // at once and fades in; a hidden one fades out and is deactivated at the

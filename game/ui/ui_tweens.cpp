@@ -20,4 +20,13 @@ Tween::Handle AlphaTo(Engine::Ref<Engine::UI::CanvasGroup> group, float alpha, f
       .SetTarget(group.get());
 }
 
+Tween::Handle AnchoredMoveTo(Engine::Ref<Engine::UI::RectTransform> target, Engine::Vector2 position, float duration) {
+  return Tween::To([target] { return target ? target->anchoredPosition() : Engine::Vector2{}; },
+                   [target](Engine::Vector2 p) {
+                     if (target) target->SetAnchoredPosition(p);
+                   },
+                   position, duration)
+      .SetTarget(target.get());
+}
+
 }  // namespace Tarnwick::UiTweens

@@ -18,11 +18,16 @@
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/sdk/publisher.h"
+#include "platform/sdk/store.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 namespace Desktop {
 
@@ -32,6 +37,22 @@ constexpr float kFixedFrame = 1.0f / 60.0f;
 constexpr int kDrivenFrameRate = 60;
 // A stall (a breakpoint, a dragged window) counts as this much time at most.
 constexpr float kLongestFrame = 0.1f;
+
+extern "C" char** environ;
+
+// A checked store address goes to the desktop's own opener as one argument,
+// never through a shell; a thread waits for the opener so that no zombie stays.
+void OpenWithSystem(const std::string& address) {
+  char program[] = "xdg-open";
+  std::string argument = address;
+  char* argv[] = {program, argument.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+    Engine::Log::Warning("Store: xdg-open could not be started; open " + address + " by hand");
+    return;
+  }
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
 
 float ShowDuration() {
   Engine::ContentErrors errors;  // App::Start has reported them already
@@ -70,12 +91,14 @@ class Session {
         ads_(ShowDuration()),
         audio_(OpenAudio()) {
     if (placeholderAds) Engine::Publisher::SetPresenter(&ads_);
+    Engine::Store::SetOpener(OpenWithSystem);
     Engine::SetAudioBackend(audio_.get());
     drawHook_ = Engine::World::Get().AddHook(Engine::FramePhase::Draw, [this] { Draw(); });
   }
   ~Session() {
     Engine::World::Get().RemoveHook(drawHook_);
     Engine::Publisher::SetPresenter(nullptr);
+    Engine::Store::SetOpener({});
     Engine::SetAudioBackend(nullptr);
   }
 

@@ -1,10 +1,12 @@
 #include "hosts/headless/autoplay.h"
 
 #include "core/prefs/prefs_container.h"
+#include "game/economy/chests_page.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_base.h"
 #include "game/economy/rank_controller.h"
 #include "game/enemies/field_of_view.h"
+#include "game/enemies/key_cage.h"
 #include "game/enemies/surveillance_camera.h"
 #include "game/flow/game_manager.h"
 #include "game/levels/bonus_level.h"
@@ -18,13 +20,16 @@
 #include "game/vehicles/level_with_car.h"
 #include "game/weapons/super_shoot.h"
 #include "hosts/headless/screen_points.h"
+#include "platform/engine/build.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/queries.h"
 #include "platform/render/camera.h"
 
 #include <algorithm>
 #include <ostream>
+#include <string>
 
 namespace Headless {
 
@@ -46,6 +51,14 @@ constexpr const char* kClaimGiftNoThanks = "Canvas/ClaimGift/Down/RewardedBlock/
 constexpr const char* kLoseRevive = "Canvas/Lose/RewardedBlock/Rewarded";
 constexpr const char* kLoseRestart = "Canvas/Lose/RewardedBlock/Alternative";
 constexpr const char* kLoseNoThanks = "Canvas/Lose/RewardedBlock/NoThanks";
+constexpr const char* kChestsContent = "Canvas/Chests/Content";
+constexpr const char* kChestsContinue = "Canvas/Chests/Continue";
+constexpr const char* kChestsNoThanks = "Canvas/Chests/NoThanks";
+constexpr const char* kLuckyWheelButton = "Canvas/TapToStart/LuckyWheelButton";
+constexpr const char* kLuckyWheelPage = "Canvas/LuckyWheel";
+constexpr const char* kLuckyWheelRewarded = "Canvas/LuckyWheel/Rewarded";
+constexpr const char* kLuckyWheelTapToSpin = "Canvas/LuckyWheel/TapToSpin/Button";
+constexpr const char* kLuckyWheelNoThanks = "Canvas/LuckyWheel/NoThanks";
 
 // A human needs a moment between actions; so does the bot, which also keeps
 // it from pressing a button in the frame its page appears.
@@ -63,6 +76,9 @@ constexpr float kMaxStep = 40.0f;
 constexpr int kMinHoldFrames = 18;
 // Close enough to the head to let go, in pixels.
 constexpr float kOnTarget = 3.0f;
+// Shots at key cages in one level at most, so that a cage the arrows cannot
+// reach never holds the bot up.
+constexpr int kMaxShotsAtCages = 4;
 // The bot leads a moving enemy by the time a projectile of about this speed
 // (metres per second) takes to reach it.
 constexpr float kLeadProjectileSpeed = 35.0f;
@@ -126,8 +142,10 @@ bool OnScreen(Engine::Vector3 screen, float margin = kScreenMargin) {
          screen.y < h * (1 - margin);
 }
 
-// Whether anything solid stands between the camera and the point.
-bool InClearSight(Engine::Camera& camera, Engine::Vector3 point, const Enemy& target) {
+// Whether anything solid but the target itself stands between the camera
+// and the point; `isTarget` tells the target's own bodies.
+template <class IsTarget>
+bool InClearSight(Engine::Camera& camera, Engine::Vector3 point, IsTarget isTarget) {
   Engine::Vector3 from = camera.transform()->position();
   Engine::Vector3 to = point - from;
   float distance = to.magnitude();
@@ -136,7 +154,18 @@ bool InClearSight(Engine::Camera& camera, Engine::Vector3 point, const Enemy& ta
                                 Engine::QueryTriggerInteraction::Ignore))
     return true;
   // Hitting the target's own body is a clear shot.
-  return hit.transform && hit.transform->gameObject()->GetComponentInParent<Enemy>(true) == &target;
+  return hit.transform && isTarget(*hit.transform->gameObject());
+}
+
+bool InClearSight(Engine::Camera& camera, Engine::Vector3 point, const Enemy& target) {
+  return InClearSight(camera, point,
+                      [&target](Engine::GameObject& hit) { return hit.GetComponentInParent<Enemy>(true) == &target; });
+}
+
+// Where the bot aims at a cage: the middle of its collider.
+Engine::Vector3 CageCentre(const Tarnwick::KeyCage& cage) {
+  if (auto* box = cage.GetComponent<Engine::BoxCollider>()) return cage.transform()->TransformPoint(box->center());
+  return cage.transform()->position();
 }
 
 // Whether the point shows well inside the picture on a car level, where the
@@ -209,9 +238,11 @@ void Autoplay::BeforeFrame() {
   }
   switch (game->GameState()) {
     case GameState::TapToPlay:
+      if (PlayLuckyWheel()) break;
       // A daily reward that is due opens over the start page; the bot takes it.
       if (TryClick(kDailyRewardClaim) || TryClick(kTapToStart)) waitFrames_ = kSettleFrames;
       break;
+    case GameState::Chests: OpenChests(); break;
     case GameState::Gameplay:
       if (MainCharacter* character = game->MainCharacter()) Play(*game, *character);
       break;
@@ -228,9 +259,15 @@ void Autoplay::OnState(GameManager& game) {
   phase_ = Phase::Idle;
   waitFrames_ = kSettleFrames;
   if (state == GameState::Win || state == GameState::Lose) ReportLevel(game, state == GameState::Win);
-  if (state == GameState::Gameplay) standStillFrames_ = 0;  // also after a revive
+  if (state == GameState::Gameplay) {
+    standStillFrames_ = 0;  // also after a revive
+    // Each station's wait for the right moment starts afresh: the wait at
+    // the last one may have ended in a super shot rather than a shot.
+    patienceFrames_ = 0;
+  }
   if (state == GameState::TapToPlay) {
     levelFrames_ = 0;
+    shotsAtCages_ = 0;
     revivedThisLevel_ = false;
     // Playing well, the run ends at the start page after the last start
     // level's win, once the win page has stored its experience; playing
@@ -266,6 +303,11 @@ void Autoplay::Play(GameManager& game, MainCharacter& character) {
     --standStillFrames_;  // stands still while the body is found; shoots again if it is not
     return;
   }
+  // A key is worth taking first: opening a cage alerts nobody.
+  if (Tarnwick::KeyCage* cage = ChooseCage(game)) {
+    if (Aim(character, CageCentre(*cage))) ++shotsAtCages_;
+    return;
+  }
   if (phase_ == Phase::Aiming && cameraTarget_) {
     if (!cameraTarget_->IsWorking() || Aim(character, CameraHead(*cameraTarget_))) cameraTarget_.Reset();
     return;
@@ -296,6 +338,12 @@ void Autoplay::Play(GameManager& game, MainCharacter& character) {
   // waits for its target to stand still, as the good one waits for a clear moment.
   const Engine::Camera* view = character.Camera();
   if (careless && phase_ == Phase::Idle && IsMoving(*target)) return;
+  // Playing badly, the shot goes to the watched one chosen as the aiming
+  // began, even when another becomes the better choice on the way.
+  if (careless) {
+    if (phase_ == Phase::Idle || !carelessTarget_ || !carelessTarget_->IsLive()) carelessTarget_.Reset(target);
+    target = carelessTarget_.get();
+  }
   const Engine::Vector3 head = view && BonusLevel(game) ? LeadPoint(*target, *view) : HeadCentre(*target);
   if (Aim(character, head) && careless) standStillFrames_ = kStandStillFrames;
 }
@@ -391,6 +439,45 @@ void Autoplay::AfterResult(GameManager& game) {
   }
 }
 
+bool Autoplay::PlayLuckyWheel() {
+  Engine::GameObject* page = Engine::World::Get().FindByPath(kLuckyWheelPage, false);
+  if (!page) {
+    // Once a run, on the start page after its first level, while spins are free.
+    if (!Engine::Build::isDevelopment || wheelOpened_ || levelsPlayed_ == 0 || !TryClick(kLuckyWheelButton))
+      return false;
+    wheelOpened_ = true;
+    waitFrames_ = kSettleFrames;
+    return true;
+  }
+  waitFrames_ = kSettleFrames;
+  if (TryClick(kLuckyWheelTapToSpin)) {
+    wheelSpun_ = true;
+    return true;
+  }
+  // One spin while spins are free (a development build grants rewarded
+  // advertisements at once); then no thanks.
+  if (!wheelSpun_ && TryClick(kLuckyWheelRewarded)) return true;
+  TryClick(kLuckyWheelNoThanks);
+  return true;
+}
+
+void Autoplay::OpenChests() {
+  waitFrames_ = kSettleFrames;
+  if (Core::PrefsContainer::LootKey() > 0) {
+    // The first chest still closed.
+    Engine::GameObject* content = Engine::World::Get().FindByPath(kChestsContent, false);
+    for (int i = 0; content && i < content->transform()->childCount(); ++i) {
+      Engine::GameObject* chest = content->transform()->GetChild(i)->gameObject();
+      auto* element = chest->GetComponent<Tarnwick::ChestUiElement>();
+      if (!element || element->IsOpened()) continue;
+      const std::string open = std::string(kChestsContent) + "/" + chest->name() + "/Open";
+      if (TryClick(open.c_str())) return;
+    }
+  }
+  // The keys are spent: more for an advertisement are declined.
+  if (!TryClick(kChestsContinue)) TryClick(kChestsNoThanks);
+}
+
 bool Autoplay::TryClick(const char* path) {
   Engine::GameObject* go = Engine::World::Get().FindByPath(path, false);
   if (!go) return false;
@@ -454,6 +541,22 @@ Enemy* Autoplay::ChooseRunner(Tarnwick::BonusLevel& level, Engine::Camera& camer
     }
   }
   return best;
+}
+
+Tarnwick::KeyCage* Autoplay::ChooseCage(GameManager& game) const {
+  Tarnwick::Level* level = StationLevel(game);
+  MainCharacter* character = game.MainCharacter();
+  Engine::Camera* camera = character ? character->Camera() : nullptr;
+  if (!level || !level->CurrentPresset() || !camera || shotsAtCages_ >= kMaxShotsAtCages) return nullptr;
+  // Not while someone runs to the alarm.
+  for (const auto& enemy : level->CurrentPresset()->Enemies())
+    if (enemy && enemy->IsLive() && enemy->IsAlert()) return nullptr;
+  for (Tarnwick::KeyCage* cage : level->CurrentPresset()->ActiveKeyCages()) {
+    if (cage->IsInteracted()) continue;
+    auto isCage = [cage](Engine::GameObject& hit) { return hit.GetComponentInParent<Tarnwick::KeyCage>(true) == cage; };
+    if (InClearSight(*camera, CageCentre(*cage), isCage)) return cage;
+  }
+  return nullptr;
 }
 
 bool Autoplay::Aim(MainCharacter& character, Engine::Vector3 point) {

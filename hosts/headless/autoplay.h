@@ -6,7 +6,10 @@
 // A camera sweeping over an enemy makes it as watched as another enemy's
 // eyes would; playing well, the bot breaks such a camera first when nobody
 // sees it break. On a bonus level it shoots the nearest runner in the picture, leading it
-// by the shot's flight, before it reaches its exit.
+// by the shot's flight, before it reaches its exit. At a station it opens the
+// key cages in sight first; it opens chests while it holds keys when the
+// chests page comes, and spins the lucky wheel once a run (after its first
+// level) while spins are free (a development build).
 // With `playBadly` it plays carelessly from the level's second station (the
 // first when there is only one to fight at): it waits until an enemy is
 // watched by another, shoots that one and stands still until the body is
@@ -44,6 +47,7 @@ class SurveillanceCamera;
 class Enemy;
 class GameManager;
 class CarBot;
+class KeyCage;
 class MainCharacter;
 }  // namespace Tarnwick
 
@@ -94,6 +98,12 @@ class Autoplay {
   Tarnwick::Enemy* ChooseRider(const std::vector<Engine::Ref<Tarnwick::CarBot>>& cars, Tarnwick::MainCharacter& character,
                                int& liveCars) const;
   bool TryClick(const char* path);
+  // On the start page: opens the lucky wheel once a run after the first
+  // level in a development build (where spins are free), spins it once and
+  // closes it. True while the wheel takes the turn.
+  bool PlayLuckyWheel();
+  // On the chests page: a closed chest while keys are held, then the way on.
+  void OpenChests();
   bool TrySuperShoot(Tarnwick::MainCharacter& character, int liveEnemies);
   // Playing badly: whether this is the station to be seen at.
   bool IsCarelessStation(Tarnwick::GameManager& game) const;
@@ -101,6 +111,8 @@ class Autoplay {
   Tarnwick::Enemy* ChooseRunner(Tarnwick::BonusLevel& level, Engine::Camera& camera, int& liveEnemies) const;
   // Moves the finger toward a world point (a head, a camera); true on the frame it lets go.
   bool Aim(Tarnwick::MainCharacter& character, Engine::Vector3 point);
+  // An unopened key cage of the station in clear sight, while no enemy runs to the alarm.
+  Tarnwick::KeyCage* ChooseCage(Tarnwick::GameManager& game) const;
   void Release();
   void ReportLevel(Tarnwick::GameManager& game, bool won);
 
@@ -119,10 +131,14 @@ class Autoplay {
   Phase phase_ = Phase::Idle;
   int steadyFrames_ = 0;
   int heldFrames_ = 0;  // the finger has been down this long
+  int shotsAtCages_ = 0;        // in this level
   int patienceFrames_ = 0;      // waited so far for a better moment to shoot
   int standStillFrames_ = 0;    // playing badly: left to stand still after a careless shot
   bool revivedThisLevel_ = false;
   bool retried_ = false;  // playing badly: the lost level was restarted
+  bool wheelOpened_ = false;  // once a run
+  bool wheelSpun_ = false;
+  Engine::Ref<Tarnwick::Enemy> carelessTarget_;  // playing badly: the one being aimed at
   Engine::Ref<Tarnwick::Enemy> carTarget_;  // the rider being aimed at on a car level
   std::optional<Engine::Vector2> touch_;
   Engine::Ref<Tarnwick::SurveillanceCamera> cameraTarget_;  // the camera being aimed at, until the shot

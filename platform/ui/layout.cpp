@@ -54,7 +54,10 @@ LayoutSizes LayoutSizesOf(const RectTransform& element, Axis axis) {
 }
 
 void ApplyLayout(Transform* root) {
-  std::vector<LayoutGroup*> groups;
+  // Every canvas lays out every frame: the list keeps its room from one
+  // frame to the next rather than allocate anew. Layout never nests.
+  static std::vector<LayoutGroup*> groups;
+  groups.clear();
   CollectGroups(root, groups);
   for (Axis axis : {Axis::Horizontal, Axis::Vertical}) {
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) (*it)->CalculateAlong(axis);

@@ -318,6 +318,62 @@ TEST_F(RunnerTest, BadArgumentsAreNamedWithTheAllowedValuesInWords) {
   }
 }
 
+// The rate prompt as a player meets it: armed by leaving the level it waits
+// for, not shown the same day, shown at the first level change a day later,
+// and four stars open the store page (headless: logged and traced only).
+TEST_F(RunnerTest, TheRatePromptComesADayAfterItsLevelAndFourStarsOpenTheStorePage) {
+  const fs::path trace = dir / "t.jsonl";
+  auto r = Tarnwick(Run("--development --now 2027-03-01T10:00:00+01:00 --trace " + trace.string() + " --script " +
+                        Script(R"(
+wait-until state TapToPlay within 120
+key Escape
+wait-until object CheatMenu(Clone)/Canvas/Cheat_Menu within 5
+click CheatMenu(Clone)/Canvas/Cheat_Menu/Body/Level_Manipulation>>
+wait-until object CheatMenu(Clone)/Canvas/Level_Manipulation within 5
+click CheatMenu(Clone)/Canvas/Level_Manipulation/Body/Next_level
+wait-until pref Level == 1 within 60
+click CheatMenu(Clone)/Canvas/Level_Manipulation/Body/Next_level
+wait-until pref Level == 2 within 60
+click CheatMenu(Clone)/Canvas/Level_Manipulation/Body/Next_level
+wait-until pref Level == 3 within 60
+expect count pref == 0 key=RateUsDateShow
+click CheatMenu(Clone)/Canvas/Level_Manipulation/Body/Next_level
+wait-until pref Level == 4 within 60
+wait 30
+expect count pref == 1 key=RateUsDateShow
+expect no-object Canvas/RateUs
+advance-clock 23h
+click CheatMenu(Clone)/Canvas/Level_Manipulation/Body/Next_level
+wait-until pref Level == 5 within 60
+wait 30
+expect no-object Canvas/RateUs
+advance-clock 1h
+click CheatMenu(Clone)/Canvas/Level_Manipulation/Body/Next_level
+wait-until pref Level == 6 within 60
+wait-until object Canvas/RateUs/Menu/Rate within 60
+key Escape
+wait 40
+click Canvas/RateUs/Menu/Stars/Star4
+click Canvas/RateUs/Menu/Rate
+wait-until no-object Canvas/RateUs within 60
+expect seen store address=market://details?id=com.velmorant.tarnwick opened=true
+expect seen analytics name=rate_us
+)")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> stored;
+  int stars = -1;
+  for (const auto& line : Trace(trace)) {
+    if (line["event"] == "pref" && line["key"] == "RateUsDateShow") stored.push_back(line["value"]);
+    if (line["event"] == "analytics" && line["name"] == "rate_us") stars = line["params"]["stars"];
+  }
+  // Armed a day from the moment the third level was left, then disarmed as it shows.
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_TRUE(stored[0].starts_with("\"2027-03-02T10:00:0")) << stored[0];
+  EXPECT_TRUE(stored[0].ends_with("+01:00\"")) << stored[0];
+  EXPECT_EQ(stored[1], "");
+  EXPECT_EQ(stars, 4);
+}
+
 // The bot's start list draws sound variants and the spin of falling bodies,
 // which move where the watchers see them; the stored dates are the wall clock's.
 TEST_F(RunnerTest, TheSeedDecidesTheDrawsAndTheSameSeedPlaysTheSame) {

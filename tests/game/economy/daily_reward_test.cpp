@@ -81,6 +81,20 @@ TEST_F(DailyRewardTest, EachDayShowsItsNumberAndReward) {
   EXPECT_EQ(Game().DailyRewardManager()->GetData(7).XpCount, 0) << "past the calendar an empty day";
 }
 
+// The daily reward button's badge tells of a due claim, and goes with it.
+TEST_F(DailyRewardTest, TheButtonsBadgeShowsWhileAClaimIsDue) {
+  const std::string badge = std::string(kDailyButton) + "/Badge";
+  StartAt(At(2027, 3, 1, 9, 0));
+  ASSERT_TRUE(PageShown());
+  EXPECT_TRUE(Engine::World::Get().FindByPath(badge, true)->activeSelf()) << "day 1 is due";
+  ClaimOnce();
+  ASSERT_TRUE(StartPageShown());
+  EXPECT_FALSE(Shown(badge)) << "claimed: nothing new";
+  Core::GameClock::Advance(hours(24));
+  BackToStartPage();
+  EXPECT_TRUE(Engine::World::Get().FindByPath(badge, true)->activeSelf()) << "the next day is due";
+}
+
 TEST_F(DailyRewardTest, OneClaimPerCalendarDayAcrossMidnightAndTheYearsTurn) {
   StartAt(At(2026, 12, 30, 9, 0));
   ASSERT_TRUE(PageShown()) << "day 1 is due at first launch";

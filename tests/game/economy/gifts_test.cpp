@@ -5,6 +5,7 @@
 #include "game/economy/claim_gift_page.h"
 #include "game/economy/gift_controller.h"
 #include "game/economy/rank_controller.h"
+#include "game/player/hands.h"
 #include "game/player/main_character.h"
 #include "game/ui/fade_screen.h"
 #include "platform/engine/world.h"
@@ -160,6 +161,32 @@ TEST_F(GiftsTest, EquippingStoresTheTableIndexAndARecordOutsideTheTableCountsAsT
   const BowWithEffectData copy = bows[3];
   EXPECT_EQ(Gifts().GetBowDataIndex(copy), 0) << "the very record, not an equal one";
   EXPECT_EQ(Gifts().GetHandDataIndex(bows[3]), 0);
+}
+
+// Equipped hands show on the character at once, on the hands of every
+// weapon, and the look survives a restart of the level.
+TEST_F(GiftsTest, EquippedHandsShowTheirLookOnEveryWeaponsHands) {
+  StartProcess();
+  const auto looks = [&](const Tarnwick::Hands& hands) {
+    std::set<std::string> shown;
+    for (const auto& hand : Gifts().HandGiftDatas()) {
+      const std::string name = std::string("Hand") + Engine::EnumName(hand.HandType);
+      if (Engine::Transform* look = hands.transform()->Find(name); look && look->gameObject()->activeSelf())
+        shown.insert(name);
+    }
+    return shown;
+  };
+  for (const auto& hand : Gifts().HandGiftDatas()) {
+    SCOPED_TRACE(hand.NameInUI);
+    hand.Equip();
+    const std::set<std::string> expected{std::string("Hand") + Engine::EnumName(hand.HandType)};
+    for (const auto& selector : Game().MainCharacter()->WeaponSelectors()) EXPECT_EQ(looks(*selector.Hands), expected);
+  }
+  const auto& lizard = *Gifts().GetHandData(Tarnwick::HandType::Lizard);
+  lizard.Equip();
+  Game().RestartLevel();
+  Frames(2);
+  EXPECT_EQ(looks(*Game().MainCharacter()->WeaponSelectors().front().Hands), std::set<std::string>{"HandLizard"});
 }
 
 TEST_F(GiftsTest, ARewardOfExperienceAddsItAndASkinRewardIsOpenedAndEquippedAtOnce) {

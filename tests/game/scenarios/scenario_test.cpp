@@ -6,6 +6,7 @@
 #include "core/prefs/prefs_container.h"
 #include "game/economy/daily_reward_manager.h"
 #include "game/economy/gift_controller.h"
+#include "game/economy/lucky_wheel_page.h"
 #include "game/economy/multiplier_xp.h"
 #include "game/economy/rank_controller.h"
 #include "game/levels/level_manager.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/graphic.h"
 #include "tests/game/scenarios/scenario_fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -76,7 +78,18 @@ TEST_F(ScenarioTest, TheBotWinsTheStartListInOrderFromAFreshDataFolder) {
   StartBot(false);
   const std::vector<std::string> levels = StartLevels();
   ASSERT_GE(levels.size(), 8u);
-  ASSERT_TRUE(PlayUntil([&] { return Bot().done(); }, int(levels.size()) * 3 * kMinute))
+  // The stored experience gained on the pages between the levels, each
+  // frame's gain counted for the state the frame began in.
+  int betweenLevels = 0, storedXp = PrefsContainer::XP();
+  GameState frameState = Game().GameState();
+  const auto countBetween = [&] {
+    const int xp = PrefsContainer::XP();
+    if (frameState == GameState::TapToPlay || frameState == GameState::Chests) betweenLevels += xp - storedXp;
+    storedXp = xp;
+    frameState = Game().GameState();
+    return Bot().done();
+  };
+  ASSERT_TRUE(PlayUntil(countBetween, int(levels.size()) * 3 * kMinute))
       << "the bot finished " << Lines().size() << " levels";
 
   const std::vector<std::string> lines = Lines();
@@ -105,10 +118,20 @@ TEST_F(ScenarioTest, TheBotWinsTheStartListInOrderFromAFreshDataFolder) {
     totalXp += xp;
   }
   // The tutorial levels offer no multiplier and the bot declines it later,
-  // so the total is the plain sum and the first day's daily reward, which
-  // the start page of its level offers and the bot takes.
+  // so the total is the plain sum and what the pages between the levels pay:
+  // the first day's daily reward, which the start page of its level offers
+  // and the bot takes, its one spin of the lucky wheel, and the chests its
+  // keys open.
   EXPECT_EQ(PrefsContainer::DailyRewardIndex(), 1);
-  totalXp += Game().DailyRewardManager()->GetData(0).XpCount;
+  int expectedBetween = Game().DailyRewardManager()->GetData(0).XpCount;
+  const Tarnwick::LuckyWheelPage* wheel = Game().LuckyWheelPage();
+  const auto& stopped = wheel->Segments()[size_t(wheel->LuckyWheel()->StopIndex())]->RewardedGiftData();
+  if (stopped.ChestRewardType == Tarnwick::RewardedGiftType::Xp) expectedBetween += stopped.Xp;
+  const std::vector<std::string> states = States();
+  EXPECT_EQ(std::count(states.begin(), states.end(), "Chests"), 1)
+      << "the third key, found on the way, opens the chests page once";
+  EXPECT_GT(betweenLevels, expectedBetween) << "the chests pay experience too";
+  totalXp += betweenLevels;
   EXPECT_EQ(PrefsContainer::Level(), int(levels.size()));
   EXPECT_EQ(PrefsContainer::XP(), totalXp);
   EXPECT_EQ(Game().RankController()->GetCurrentRankDataIndex(), RankFor(totalXp));
@@ -151,6 +174,69 @@ TEST_F(ScenarioTest, AWonLevelReportsItsStartAndItsWinToBothSdks) {
   std::ifstream file(Data("analytics.jsonl"));
   for (std::string line; std::getline(file, line);) lines.push_back(json::parse(line));
   EXPECT_EQ(lines, sdk) << "the analytics SDK's own file";
+}
+
+// The analytics events of a level lost, revived through the lose page, lost
+// again and retried: each loss reports a failure to both SDKs, and neither
+// the revive nor the retry reports a start of its own.
+TEST_F(ScenarioTest, ALostRevivedAndRetriedLevelReportsEachLossToBothSdks) {
+  StartProcess();
+  Core::GameClock::Start(kNoon);
+  StartBot(true);
+  ASSERT_TRUE(PlayUntil([&] { return Bot().done(); }, 5 * kMinute)) << State();
+  std::vector<std::string> traced;
+  for (const nlohmann::json& e : Events("analytics")) {
+    std::string line = e["name"].get<std::string>();
+    for (const char* field : {"progression", "placement", "result", "level"})
+      if (e["params"].contains(field)) line += " " + e["params"][field].dump();
+    traced.push_back(line);
+  }
+  const std::vector<std::string> expected = {
+      "game_start",
+      "ad_offer \"random_skin\"",
+      "progression_start \"level_1\"",
+      "level_start \"0\"",
+      // The lose page offers the revive as it opens, as the loss is reported.
+      "ad_offer \"revive\"",
+      "progression_fail \"level_1\"",
+      "level_finished \"lose\" \"0\"",
+      // The revive rebuilds the level through its start page and plays on at once.
+      "ad_offer \"random_skin\"",
+      "ad_offer \"revive\"",
+      "progression_fail \"level_1\"",
+      "level_finished \"lose\" \"0\"",
+      // The retry waits on the start page, where the bot ends.
+      "ad_offer \"random_skin\"",
+  };
+  EXPECT_EQ(traced, expected);
+}
+
+// A rank rise on the win page reports the new rank, counted from 1, with the
+// level it was reached on, counted from 1, to both SDKs: the page adds the
+// experience as it opens, before the win itself is reported.
+TEST_F(ScenarioTest, ARankRiseReportsTheNewRankAndItsLevelToBothSdks) {
+  StartProcess();
+  Core::GameClock::Start(kNoon);
+  int secondRank = 0;
+  while (RankFor(secondRank) < 1) secondRank += 10;
+  PrefsContainer::SetXP(secondRank - 10);  // the first level's experience lifts the rank
+  StartBot(false);
+  ASSERT_TRUE(PlayUntil([&] { return Game().GameState() == GameState::TapToPlay && !Lines().empty(); }, 3 * kMinute));
+  std::vector<nlohmann::json> afterStart;
+  bool started = false;
+  for (nlohmann::json e : Events("analytics")) {
+    e.erase("event");
+    if (started && e["name"] != "ad_offer") afterStart.push_back(e);
+    if (e["name"] == "level_start") started = true;
+  }
+  ASSERT_EQ(afterStart.size(), 4u);
+  EXPECT_EQ(afterStart[0], (nlohmann::json{{"name", "rank 2|level_1"}, {"params", nlohmann::json::object()}}));
+  EXPECT_EQ(afterStart[1],
+            (nlohmann::json{{"name", "rank_unlock"}, {"params", {{"condition", "milestone"}, {"level", 1}, {"rank", 2}}}}));
+  EXPECT_EQ(afterStart[2]["name"], "progression_complete");
+  EXPECT_EQ(afterStart[3]["name"], "level_finished");
+  EXPECT_EQ(afterStart[3]["params"]["result"], "win");
+  EXPECT_EQ(Game().RankController()->GetCurrentRankDataIndex(), 1);
 }
 
 TEST_F(ScenarioTest, ALostLevelRevivesAtItsStationAndARetryBuildsItAnew) {
