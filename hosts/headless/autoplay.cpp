@@ -145,7 +145,7 @@ bool OnScreen(Engine::Vector3 screen, float margin = kScreenMargin) {
 // Whether anything solid but the target itself stands between the camera
 // and the point; `isTarget` tells the target's own bodies.
 template <class IsTarget>
-bool InClearSight(Engine::Camera& camera, Engine::Vector3 point, IsTarget isTarget) {
+bool InClearSightOf(Engine::Camera& camera, Engine::Vector3 point, IsTarget isTarget) {
   Engine::Vector3 from = camera.transform()->position();
   Engine::Vector3 to = point - from;
   float distance = to.magnitude();
@@ -158,8 +158,8 @@ bool InClearSight(Engine::Camera& camera, Engine::Vector3 point, IsTarget isTarg
 }
 
 bool InClearSight(Engine::Camera& camera, Engine::Vector3 point, const Enemy& target) {
-  return InClearSight(camera, point,
-                      [&target](Engine::GameObject& hit) { return hit.GetComponentInParent<Enemy>(true) == &target; });
+  return InClearSightOf(camera, point,
+                        [&target](Engine::GameObject& hit) { return hit.GetComponentInParent<Enemy>(true) == &target; });
 }
 
 // Where the bot aims at a cage: the middle of its collider.
@@ -554,7 +554,7 @@ Tarnwick::KeyCage* Autoplay::ChooseCage(GameManager& game) const {
   for (Tarnwick::KeyCage* cage : level->CurrentPresset()->ActiveKeyCages()) {
     if (cage->IsInteracted()) continue;
     auto isCage = [cage](Engine::GameObject& hit) { return hit.GetComponentInParent<Tarnwick::KeyCage>(true) == cage; };
-    if (InClearSight(*camera, CageCentre(*cage), isCage)) return cage;
+    if (InClearSightOf(*camera, CageCentre(*cage), isCage)) return cage;
   }
   return nullptr;
 }

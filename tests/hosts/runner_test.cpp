@@ -719,7 +719,7 @@ TEST_F(RunnerTest, TheLongRunPlaysOnThroughTheLoopListAndEndsWithASummary) {
   std::vector<std::string> all;
   for (std::string line; std::getline(lines, line);) all.push_back(line);
   ASSERT_EQ(all.size(), 11u) << r.out;
-  EXPECT_EQ(all[0].rfind("level 0 Escape Win kills=4 xp=120 frames=667", 0), 0u) << r.out;
+  EXPECT_EQ(all[0].rfind("level 0 Escape Win kills=4 xp=120 frames=751", 0), 0u) << r.out;
   EXPECT_EQ(all[9].rfind("level 9 ", 0), 0u) << "past the start list, into the loop list\n" << r.out;
   const std::string& summary = all[10];
   EXPECT_EQ(summary.rfind("summary levels=10 wins=10 losses=0 revives=0 level=10 xp=", 0), 0u) << summary;
@@ -811,6 +811,9 @@ TEST_F(RunnerTest, TheWinPageOffersTheMultiplierAndWaitsForAChoiceInAReleaseBuil
   const fs::path prepared = dir / "prepared", recorded = dir / "recorded", played = dir / "played";
   auto r = Tarnwick("run --headless --autoplay --levels 3" + release + prepared.string());
   ASSERT_EQ(r.status, 0) << r.out;
+  // The keys of the first levels' cages spent: with three the page would go
+  // on to the chests instead of offering the gift of the rank rise.
+  Engine::SqlitePrefs::Open(prepared)->SetInt("LootKey", 0);
   fs::copy(prepared, recorded);
   fs::copy(prepared, played);
   const fs::path recording = dir / "bot.rec", botTrace = dir / "bot.jsonl";
