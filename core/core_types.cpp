@@ -5,6 +5,7 @@ namespace Core {
 void RegisterCoreTypes() {
   RegisterAudioTypes();
   RegisterCheatTypes();
+  RegisterMeshTypes();
   RegisterPoolTypes();
   RegisterPrefsTypes();
   RegisterSceneTypes();
