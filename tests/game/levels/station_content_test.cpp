@@ -1,11 +1,20 @@
 // The game's station level templates: each loads, starts like a built level
 // and has what play needs of it.
+#include "core/meshes/parent_for_combine_mesh.h"
 #include "hosts/app.h"
 #include "platform/engine/content.h"
 #include "platform/engine/layers.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/render/renderer.h"
 #include "tests/game/levels/level_fixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace LevelTests {
 namespace {
@@ -52,6 +61,55 @@ TEST_P(StationContentTest, StartsWithAWalkableMeshAndEndsAtAnEmptyFinish) {
     EXPECT_EQ(ground->gameObject()->layer(), groundLayer);
     EXPECT_TRUE(ground->gameObject()->GetComponent<Engine::BoxCollider>());
   }
+}
+
+// What the active mesh renderers below `roots` draw, by material: the world
+// position of every vertex, sorted.
+std::map<std::string, std::vector<std::tuple<float, float, float>>> DrawnVertices(
+    const std::vector<Engine::GameObject*>& roots) {
+  std::map<std::string, std::vector<std::tuple<float, float, float>>> drawn;
+  std::vector<Engine::MeshRenderer*> renderers;
+  for (const Engine::GameObject* root : roots)
+    for (Engine::MeshRenderer* r : root->GetComponentsInChildren<Engine::MeshRenderer>()) renderers.push_back(r);
+  for (const Engine::MeshRenderer* r : renderers) {
+    if (!r->enabled() || !r->HasGeometry()) continue;
+    const Engine::Matrix4x4 toWorld = r->transform()->localToWorldMatrix();
+    auto& list = drawn[r->sharedMaterial() ? r->sharedMaterial()->name() : ""];
+    for (const Engine::Vector3& v : r->mesh()->vertices()) {
+      const Engine::Vector3 w = toWorld.MultiplyPoint3x4(v);
+      // Rounded to a tenth of a millimetre, so that float noise sorts alike.
+      list.emplace_back(std::round(w.x * 1e4f) / 1e4f, std::round(w.y * 1e4f) / 1e4f, std::round(w.z * 1e4f) / 1e4f);
+    }
+  }
+  for (auto& [material, list] : drawn) std::sort(list.begin(), list.end());
+  return drawn;
+}
+
+// The scenery is drawn from one mesh per material once the level starts,
+// at the same places, and every collider stays as it was.
+TEST_P(StationContentTest, CombinesItsSceneryWithoutMovingItOrTouchingColliders) {
+  Engine::ContentErrors loadErrors;
+  auto* prefab = Engine::Content::Load<Engine::GameObject>(std::string("prefabs/levels/") + GetParam(), loadErrors);
+  ASSERT_TRUE(prefab) << loadErrors.Joined();
+  Engine::GameObject* level = Engine::Instantiate(prefab);
+  level->GetComponent<Tarnwick::Level>()->Init();
+  std::vector<Engine::GameObject*> scenery;
+  for (const auto* parent : level->GetComponentsInChildren<Core::ParentForCombineMesh>())
+    scenery.push_back(parent->gameObject());
+  ASSERT_FALSE(scenery.empty());
+  const auto before = DrawnVertices(scenery);
+  const auto colliders = level->GetComponentsInChildren<Engine::Collider>();
+  const size_t renderersBefore = level->GetComponentsInChildren<Engine::MeshRenderer>().size();
+  Frames(1);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+
+  Engine::Transform* combined = level->transform()->Find("Combined_Group_Scenery");
+  ASSERT_TRUE(combined);
+  EXPECT_EQ(size_t(combined->childCount()), before.size()) << "one combined mesh per material";
+  EXPECT_EQ(DrawnVertices({combined->gameObject()}), before);
+  EXPECT_TRUE(DrawnVertices(scenery).empty()) << "the sources are hidden";
+  EXPECT_LT(level->GetComponentsInChildren<Engine::MeshRenderer>().size(), renderersBefore);
+  EXPECT_EQ(level->GetComponentsInChildren<Engine::Collider>(), colliders);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, StationContentTest,
