@@ -235,6 +235,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::Draw(int width, int height) {
+  drawCalls_ = 0;
   gl::Viewport(0, 0, width, height);
   gl::DepthMask(GL_TRUE);
   const std::vector<Engine::Camera*> cameras = Engine::Camera::allCameras();
@@ -318,6 +319,7 @@ void SceneRenderer::DrawSky(const Engine::Camera& camera) {
   gl::DepthMask(GL_FALSE);
   gl::BindVertexArray(skyVao_);
   gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
   gl::BindVertexArray(0);
   gl::DepthMask(GL_TRUE);
 }
@@ -410,6 +412,7 @@ void SceneRenderer::Submit(const DrawCall& call, const Engine::Camera& camera) {
   }
   gl::BindVertexArray(buffers->vao);
   gl::DrawElements(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
   gl::BindVertexArray(0);
 }
 
@@ -436,6 +439,7 @@ void SceneRenderer::DrawSprite(const Engine::SpriteRenderer& r, const Engine::Ma
                lr = corner(1, -1, u1, v0);
   stream_.assign({ll, ul, ur, ll, ur, lr});
   cache_.DrawStream(stream_);
+  ++drawCalls_;
 }
 
 void SceneRenderer::DrawParticles(const Engine::ParticleSystemRenderer& r, const Engine::Material* material,
@@ -463,6 +467,7 @@ void SceneRenderer::DrawParticles(const Engine::ParticleSystemRenderer& r, const
     stream_.insert(stream_.end(), {ll, ul, ur, ll, ur, lr});
   }
   cache_.DrawStream(stream_);
+  ++drawCalls_;
 }
 
 }  // namespace Desktop
