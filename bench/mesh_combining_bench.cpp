@@ -6,9 +6,13 @@
 // Drawing: the desktop renderer drawing the first level of the start list
 // as the player sees it before the first tap, with its scenery combined and
 // with the sources shown again instead (the same world, the same run). The
-// counter "draw_calls" is the scene renderer's draw calls a frame; the time
-// is one frame's drawing, waited for on the GPU. Run it under Xvfb for a
-// display (off screen otherwise).
+// counter "draw_calls" is the scene renderer's draw calls a frame (every
+// camera's); "scenery_draw_calls" is the part of the main camera's that
+// combining can merge (the rest are the enemies' moving parts, props and
+// effects). The time is one frame's drawing, waited for on the GPU. Run it
+// under Xvfb for a display (off screen otherwise):
+//
+//   xvfb-run -a -s "-screen 0 540x960x24" build/dev/bench/bench_mesh_combining
 #include "core/meshes/combine_mesh_on_start.h"
 #include "core/meshes/parent_for_combine_mesh.h"
 #include "game/flow/game_manager.h"
@@ -116,6 +120,16 @@ struct Game {
     fs::remove_all(dataDir, ignored);
   }
 
+  // The scenery's share of the draw calls: its renderers the main camera sees.
+  int SceneryDrawCalls() const {
+    int calls = 0;
+    for (const Engine::MeshRenderer* r : combined->GetComponentsInChildren<Engine::MeshRenderer>())
+      calls += r->isVisible();
+    for (const Core::ParentForCombineMesh* parent : level->GetComponentsInChildren<Core::ParentForCombineMesh>())
+      for (const Engine::MeshRenderer* source : parent->MeshRenderersForCombine()) calls += source->isVisible();
+    return calls;
+  }
+
   // Shows the combined meshes, or the sources they were made of instead.
   void ShowCombined(bool on) {
     combined->SetActive(on);
@@ -143,6 +157,8 @@ void BM_DrawStationLevel(benchmark::State& state) {
     benchmark::DoNotOptimize(pixel);
   }
   state.counters["draw_calls"] = game.scene->drawCalls();
+  state.counters["scenery_draw_calls"] = game.SceneryDrawCalls();
+  state.SetLabel(game.level->name());
   game.ShowCombined(true);
 }
 BENCHMARK(BM_DrawStationLevel)->ArgName("combined")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Repetitions(5)
