@@ -3,9 +3,10 @@
 //
 // A ParentForCombineMesh marks an object whose meshes (its own and those
 // below it) are merged into the combined meshes of its group when the level
-// starts. An UncombinedMesh keeps the object carrying it, and with
-// `_isUncombinedChilds` everything below it, out of combining: what moves
-// or changes its looks at run time (a button, an enemy) stays drawn apart.
+// starts. An UncombinedMesh with `_isUncombinedChilds` keeps the object
+// carrying it and everything below it out of combining (without the flag it
+// changes nothing): what moves or changes its looks at run time (a button,
+// an enemy) stays drawn apart.
 //
 //   {"type": "ParentForCombineMesh", "fields": {"_groupName": "Scenery"}}
 //   {"type": "UncombinedMesh", "fields": {"_isUncombinedChilds": true}}

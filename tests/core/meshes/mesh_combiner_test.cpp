@@ -126,6 +126,8 @@ TEST_F(MeshCombinerTest, CombiningKeepsEveryWorldPoseAndMaterialAndLeavesTheOptO
   GameObject* button = Cube("Button", south, {stone}, {0, 1, 0});
   button->AddComponent<UncombinedMesh>()->SetUncombinedChilds(true);
   GameObject* buttonCap = Cube("Cap", button, {stone});
+  GameObject* unflagged = Cube("Unflagged", south, {stone}, {0, 0, -6});
+  unflagged->AddComponent<UncombinedMesh>();  // keeps nothing out without its flag
   GameObject* inactive = Cube("Inactive", north, {stone});
   inactive->SetActive(false);
   auto* combiner = level->AddComponent<CombineMeshOnStart>();
@@ -136,9 +138,9 @@ TEST_F(MeshCombinerTest, CombiningKeepsEveryWorldPoseAndMaterialAndLeavesTheOptO
   std::map<std::string, std::vector<Vector3>> expected, expectedFaces;
   // The crate draws its mesh with its first material; its second has no
   // sub-mesh of its own, so it adds vertices but no faces.
-  for (GameObject* o : {wall, mirrored, crate})
+  for (GameObject* o : {wall, mirrored, crate, unflagged})
     for (Vector3 v : WorldVertices(o)) expected["Stone"].push_back(v);
-  for (GameObject* o : {wall, mirrored})
+  for (GameObject* o : {wall, mirrored, unflagged})
     for (Vector3 n : FaceNormals(o)) expectedFaces["Stone"].push_back(n);
   for (GameObject* o : {post, crate}) {
     for (Vector3 v : WorldVertices(o)) expected["Wood"].push_back(v);
@@ -159,7 +161,7 @@ TEST_F(MeshCombinerTest, CombiningKeepsEveryWorldPoseAndMaterialAndLeavesTheOptO
     ExpectNear(WorldVertices(drawn), expected[name]);
     ExpectNear(FaceNormals(drawn), expectedFaces[name]);
   }
-  for (GameObject* o : {wall, post, mirrored, crate}) EXPECT_FALSE(o->activeSelf()) << o->name();
+  for (GameObject* o : {wall, post, mirrored, crate, unflagged}) EXPECT_FALSE(o->activeSelf()) << o->name();
   for (GameObject* o : {button, buttonCap}) EXPECT_TRUE(o->activeInHierarchy()) << o->name();
   EXPECT_FALSE(inactive->activeSelf());
   EXPECT_TRUE(north->activeSelf() && south->activeSelf()) << "the marked parents stay";
