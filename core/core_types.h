@@ -9,7 +9,7 @@ void RegisterCoreTypes();
 // calls them all.
 void RegisterAudioTypes();     // the audio and haptics services and settings
 void RegisterCheatTypes();     // the cheat menu (start-up copies it from its template)
-void RegisterMeshTypes();      // mesh combining of level scenery
+void RegisterMeshTypes();      // mesh combining and its markers
 void RegisterPoolTypes();      // the pools, their containers and settings
 void RegisterPrefsTypes();     // the preference settings
 void RegisterSceneTypes();     // the scene loader

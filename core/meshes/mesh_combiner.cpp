@@ -6,171 +6,145 @@
 
 namespace Core {
 
-// --- finding the meshes --------------------------------------------------------------
+namespace {
 
-bool ParentForCombineMesh::IsValidParent(const Engine::GameObject& o) {
-  if (!o.activeInHierarchy()) return false;
-  const auto* uncombined = o.GetComponent<UncombinedMesh>();
-  return !uncombined || !uncombined->IsUncombinedChilds();
+float Determinant3(const Engine::Matrix4x4& a) {
+  const auto& m = a.m;
+  return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+         m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
-std::vector<Engine::GameObject*> ParentForCombineMesh::FindTransfomsForCombine(Engine::GameObject& o) {
-  std::vector<Engine::GameObject*> found;
-  if (!IsValidParent(o)) return found;
-  found.push_back(&o);
-  for (Engine::Transform* child : o.transform()->children()) {
-    std::vector<Engine::GameObject*> below = FindTransfomsForCombine(*child->gameObject());
-    found.insert(found.end(), below.begin(), below.end());
-  }
-  return found;
+// Engine meshes hold a single sub-mesh: every triangle is in sub-mesh 0.
+bool HasSubMesh(const Engine::Mesh& mesh, int index) { return index == 0 && mesh.triangleCount() > 0; }
+
+// A mesh written without normals is lit by computed ones when drawn alone;
+// the combined mesh carries those, so it is lit the same.
+const std::vector<Engine::Vector3>& NormalsOf(const Engine::Mesh& mesh, Engine::Mesh& scratch) {
+  if (!mesh.normals().empty()) return mesh.normals();
+  scratch.SetVertices(mesh.vertices());
+  scratch.SetTriangles(mesh.triangles());
+  scratch.RecalculateNormals();
+  return scratch.normals();
 }
 
-std::vector<Engine::Ref<Engine::MeshRenderer>> ParentForCombineMesh::FindMeshesForCombine() const {
-  std::vector<Engine::Ref<Engine::MeshRenderer>> renderers;
-  for (Engine::GameObject* o : FindTransfomsForCombine(*gameObject()))
-    if (auto* renderer = o->GetComponent<Engine::MeshRenderer>(); renderer && renderer->enabled())
-      renderers.emplace_back(renderer);
-  return renderers;
+std::string MaterialText(const Engine::Material* material) { return material ? material->name() : "None"; }
+
+// The material data of `material` in `datas`, made on first use.
+CombineMaterialsData& DataFor(std::vector<CombineMaterialsData>& datas, Engine::Material* material) {
+  for (CombineMaterialsData& data : datas)
+    if (data.EqualsMaterial(material)) return data;
+  CombineMaterialsData& made = datas.emplace_back();
+  made.Material.Reset(material);
+  return made;
 }
 
-std::vector<Engine::Ref<Engine::MeshRenderer>> ParentForCombineMesh::MeshRenderersForCombine() const {
-  return _alwaysFind ? FindMeshesForCombine() : _meshRenderersForCombine;
+}  // namespace
+
+Engine::Mesh* CombinedMeshes::Add(std::unique_ptr<Engine::Mesh> mesh) { return meshes_.emplace_back(std::move(mesh)).get(); }
+
+std::vector<ParentForCombineMesh*> MeshCombiner::FindCombiners(const Engine::GameObject* findInParent) {
+  if (!findInParent) return Engine::World::Get().FindObjectsOfType<ParentForCombineMesh>();
+  return findInParent->GetComponentsInChildren<ParentForCombineMesh>();
 }
 
-// --- one material's meshes -------------------------------------------------------------
-
-bool CombineMaterialsData::EqualsMaterial(const Engine::Material* material) const {
-  return Material && material && Material->name() == material->name();
+void MeshCombiner::RefindMeshesInParent(const std::vector<ParentForCombineMesh*>& parents) {
+  for (ParentForCombineMesh* parent : parents) parent->RefindMeshes();
 }
 
-void CombineMaterialsData::AddCombiner(const Engine::MeshFilter& meshFilter, int submeshIndex) {
-  const Engine::Mesh* mesh = meshFilter.sharedMesh();
-  if (!mesh) return;
-  if (Combines.empty() || _lastCombinerVertexCount + mesh->vertexCount() > kMaxChunkVertices) {
-    Combines.emplace_back();
-    _lastCombinerVertexCount = 0;
-  }
-  _lastCombinerVertexCount += mesh->vertexCount();
-  Combines.back().push_back({mesh, submeshIndex, meshFilter.transform()->localToWorldMatrix()});
-}
-
-// --- combining -------------------------------------------------------------------------------
-
-namespace MeshCombiner {
-
-std::vector<Engine::Ref<ParentForCombineMesh>> FindCombiners(Engine::GameObject* findInParent) {
-  std::vector<ParentForCombineMesh*> found =
-      findInParent ? findInParent->GetComponentsInChildren<ParentForCombineMesh>(true)
-                   : Engine::World::Get().FindObjectsOfType<ParentForCombineMesh>(true);
-  return {found.begin(), found.end()};
-}
-
-void RefindMeshesInParent(const std::vector<Engine::Ref<ParentForCombineMesh>>& parents) {
-  for (const auto& parent : parents)
-    if (parent) parent->RefindMeshes();
-}
-
-std::vector<CombineMeshesGroup> CalculateCombineMeshesGroup(const std::vector<Engine::Ref<ParentForCombineMesh>>& parents) {
+std::vector<CombineMeshesGroup> MeshCombiner::CalculateCombineMeshesGroup(
+    const std::vector<ParentForCombineMesh*>& parents) {
   std::vector<CombineMeshesGroup> groups;
-  for (const auto& parent : parents) {
-    if (!parent) continue;
+  for (const ParentForCombineMesh* parent : parents) {
     auto group = std::find_if(groups.begin(), groups.end(),
                               [&](const CombineMeshesGroup& g) { return g.GroupName == parent->GroupName(); });
-    if (group == groups.end()) group = groups.insert(groups.end(), {parent->GroupName(), {}});
-    const auto renderers = parent->MeshRenderersForCombine();
-    group->MeshRenderers.insert(group->MeshRenderers.end(), renderers.begin(), renderers.end());
+    if (group == groups.end()) group = groups.insert(groups.end(), CombineMeshesGroup{parent->GroupName(), {}});
+    for (Engine::MeshRenderer* renderer : parent->MeshRenderersForCombine()) group->MeshRenderers.emplace_back(renderer);
   }
   return groups;
 }
 
-namespace {
-// The chunk's meshes in the space of `into`, as one triangle list.
-std::unique_ptr<Engine::Mesh> Merge(const std::vector<CombineMaterialsData::Instance>& chunk, const Engine::Transform& into) {
-  const Engine::Matrix4x4 toLocal = into.worldToLocalMatrix();
-  std::vector<Engine::Vector3> vertices, normals;
-  std::vector<Engine::Vector2> uv;
-  std::vector<int> triangles;
-  for (const auto& instance : chunk) {
-    const Engine::Mesh& mesh = *instance.Mesh;
-    const Engine::Matrix4x4 m = toLocal * instance.Transform;
-    const int base = int(vertices.size());
-    for (const Engine::Vector3& v : mesh.vertices()) vertices.push_back(m.MultiplyPoint3x4(v));
-    const bool hasNormals = mesh.normals().size() == mesh.vertices().size();
-    for (size_t i = 0; i < mesh.vertices().size(); ++i)
-      normals.push_back(hasNormals ? m.MultiplyVector(mesh.normals()[i]).normalized() : Engine::Vector3::up());
-    const bool hasUv = mesh.uv().size() == mesh.vertices().size();
-    for (size_t i = 0; i < mesh.vertices().size(); ++i) uv.push_back(hasUv ? mesh.uv()[i] : Engine::Vector2{});
-    for (int index : mesh.triangles()) triangles.push_back(base + index);
+Engine::GameObject* MeshCombiner::Combine(const CombineMeshesGroup& combineMeshesGroups,
+                                          Engine::Transform* parentForCombines, const std::string& groupName,
+                                          bool isDisableCombined) {
+  std::vector<CombineMaterialsData> datas;
+  for (const auto& ref : combineMeshesGroups.MeshRenderers) {
+    Engine::MeshRenderer* renderer = ref.get();
+    const Engine::MeshFilter* filter = renderer ? renderer->GetComponent<Engine::MeshFilter>() : nullptr;
+    // Nothing to merge, or a mesh that could not be drawn either: left as it is.
+    if (!filter || !filter->sharedMesh() || !filter->sharedMesh()->Problem().empty()) continue;
+    const auto& materials = renderer->sharedMaterials();
+    for (size_t i = 0; i < materials.size(); ++i) DataFor(datas, materials[i].get()).AddCombiner(*filter, int(i));
+    if (isDisableCombined) renderer->gameObject()->SetActive(false);
   }
-  auto merged = std::make_unique<Engine::Mesh>();
-  merged->SetVertices(vertices);
-  merged->SetNormals(normals);
-  merged->SetUVs(uv);
-  merged->SetTriangles(triangles);
-  return merged;
-}
-}  // namespace
 
-Engine::GameObject* Combine(const CombineMeshesGroup& group, Engine::Transform* parentForCombines,
-                            const std::string& groupName, bool isDisableCombined,
-                            std::vector<std::unique_ptr<Engine::Mesh>>& meshes) {
-  std::vector<CombineMaterialsData> materials;
-  for (const auto& renderer : group.MeshRenderers) {
-    if (!renderer) continue;
-    const auto* filter = renderer->GetComponent<Engine::MeshFilter>();
-    const auto& shared = renderer->sharedMaterials();
-    for (size_t i = 0; filter && i < shared.size(); ++i) {
-      auto data = std::find_if(materials.begin(), materials.end(),
-                               [&](const CombineMaterialsData& d) { return d.EqualsMaterial(shared[i].get()); });
-      if (data == materials.end()) {
-        materials.emplace_back();
-        materials.back().Material = shared[i].get();
-        data = materials.end() - 1;
-      }
-      data->AddCombiner(*filter, int(i));
-    }
-    // The renderer goes, the object stays: scenery carries its colliders on
-    // the same objects, and those must keep working.
-    if (isDisableCombined) renderer->SetEnabled(false);
-  }
   Engine::World& world = Engine::World::Get();
   Engine::GameObject* combined =
       world.CreateObject(groupName.empty() ? "Combined_Group" : "Combined_Group_" + groupName, parentForCombines);
-  for (const CombineMaterialsData& data : materials)
+  auto* owner = combined->AddComponent<CombinedMeshes>();
+  const Engine::Matrix4x4 toCombined = combined->transform()->worldToLocalMatrix();
+  for (const CombineMaterialsData& data : datas)
     for (size_t k = 0; k < data.Combines.size(); ++k) {
-      const std::string name = (data.Material ? data.Material->name() : std::string("None")) + "_" + std::to_string(k);
-      Engine::GameObject* part = world.CreateObject(name, combined->transform());
-      meshes.push_back(Merge(data.Combines[k], *part->transform()));
-      meshes.back()->SetName("Mesh_" + group.GroupName + "_" + name);
-      part->AddComponent<Engine::MeshFilter>()->SetMesh(meshes.back().get());
-      part->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(data.Material);
+      Engine::GameObject* object =
+          world.CreateObject(MaterialText(data.Material.get()) + "_" + std::to_string(k), combined->transform());
+      auto mesh = std::make_unique<Engine::Mesh>();
+      mesh->SetName("Mesh_" + combineMeshesGroups.GroupName + "_" + object->name());
+      MergeChunk(data.Combines[k], toCombined, *mesh);
+      object->AddComponent<Engine::MeshFilter>()->SetMesh(owner->Add(std::move(mesh)));
+      object->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(data.Material.get());
     }
   return combined;
 }
 
-}  // namespace MeshCombiner
-
-// --- the component ----------------------------------------------------------------------------
-
-void CombineMeshOnStart::FindCombiners() { _parentForCombineMeshes = MeshCombiner::FindCombiners(_findInParent.get()); }
-
-void CombineMeshOnStart::RefindMeshesInParent() { MeshCombiner::RefindMeshesInParent(_parentForCombineMeshes); }
-
-void CombineMeshOnStart::CalculateCombineMeshesGroup() {
-  _combineMeshesGroups = MeshCombiner::CalculateCombineMeshesGroup(_parentForCombineMeshes);
-}
-
-void CombineMeshOnStart::FindCombinersWithRecalculating() {
-  FindCombiners();
-  RefindMeshesInParent();
-  CalculateCombineMeshesGroup();
-}
-
-void CombineMeshOnStart::Start() {
-  if (_findAndReclculateOnStart) FindCombinersWithRecalculating();
-  Engine::Transform* parent = _parentForCombined ? _parentForCombined->transform() : nullptr;
-  for (const CombineMeshesGroup& group : _combineMeshesGroups)
-    _combined.emplace_back(MeshCombiner::Combine(group, parent, group.GroupName, true, _meshes));
+void MeshCombiner::MergeChunk(const std::vector<MeshInstance>& chunk, const Engine::Matrix4x4& toTarget,
+                              Engine::Mesh& merged) {
+  bool anyUv = false, anyColors = false;
+  size_t vertexCount = 0, indexCount = 0;
+  for (const MeshInstance& instance : chunk) {
+    anyUv |= !instance.mesh->uv().empty();
+    anyColors |= !instance.mesh->colors().empty();
+    vertexCount += size_t(instance.mesh->vertexCount());
+    indexCount += instance.mesh->triangles().size();
+  }
+  std::vector<Engine::Vector3> vertices, normals;
+  std::vector<Engine::Vector2> uv;
+  std::vector<Engine::Color> colors;
+  std::vector<int> triangles;
+  vertices.reserve(vertexCount);
+  normals.reserve(vertexCount);
+  triangles.reserve(indexCount);
+  Engine::Mesh scratch;
+  for (const MeshInstance& instance : chunk) {
+    const Engine::Mesh& mesh = *instance.mesh;
+    const int base = int(vertices.size());
+    const Engine::Matrix4x4 place = toTarget * instance.transform;
+    // Normals go by the inverse transpose, so a stretched box keeps them square to its faces.
+    const Engine::Matrix4x4 normalPlace = place.inverse().transpose();
+    for (const Engine::Vector3& v : mesh.vertices()) vertices.push_back(place.MultiplyPoint3x4(v));
+    for (const Engine::Vector3& n : NormalsOf(mesh, scratch)) normals.push_back(normalPlace.MultiplyVector(n).normalized());
+    if (anyUv) {
+      if (mesh.uv().empty()) uv.resize(vertices.size());
+      else uv.insert(uv.end(), mesh.uv().begin(), mesh.uv().end());
+    }
+    if (anyColors) {
+      if (mesh.colors().empty()) colors.resize(vertices.size(), Engine::Color::white());
+      else colors.insert(colors.end(), mesh.colors().begin(), mesh.colors().end());
+    }
+    if (!HasSubMesh(mesh, instance.subMeshIndex)) continue;
+    // A mirroring matrix turns the winding; the merged mesh is drawn unmirrored, so turn it back.
+    const bool mirrored = Determinant3(place) < 0;
+    const auto& source = mesh.triangles();
+    for (size_t i = 0; i + 2 < source.size(); i += 3) {
+      triangles.push_back(base + source[i]);
+      triangles.push_back(base + source[mirrored ? i + 2 : i + 1]);
+      triangles.push_back(base + source[mirrored ? i + 1 : i + 2]);
+    }
+  }
+  merged.Clear();
+  merged.SetVertices(vertices);
+  merged.SetNormals(normals);
+  merged.SetUVs(uv);
+  merged.SetColors(colors);
+  merged.SetTriangles(triangles);
 }
 
 }  // namespace Core

@@ -1,16 +1,19 @@
 #pragma once
-// Combining a level's static scenery into few meshes: the meshes found under
-// parents marked for it are merged, when the combiner starts, into one mesh
-// per material (materials matched by name) and per chunk of at most 65,535
-// vertices, drawn by new objects under a chosen parent; the sources' renderers
-// are switched off (their objects, and colliders, stay). An object marked uncombined keeps itself and everything below it
-// out.
-#include "platform/engine/math.h"
+// Merging the static meshes of marked parents into one mesh per material and
+// per chunk of at most 65,535 vertices, so that scenery draws in few calls.
+//
+// The combined objects sit under "Combined_Group_<group name>": one object
+// "<material name>_<chunk>" per material and chunk, drawn with that material
+// through a mesh "Mesh_<group name>_<object name>". Their vertices are in
+// the space of the combined parent, so each vertex keeps its source's world
+// position. Combining changes drawing only: the sources' objects are
+// deactivated, but colliders are never taken or made, so physics and the
+// navigation bake see the same scenery as before.
+#include "core/meshes/combine_materials_data.h"
+#include "core/meshes/parent_for_combine_mesh.h"
 #include "platform/engine/object.h"
 #include "platform/engine/reflect.h"
-#include "platform/render/material.h"
 #include "platform/render/mesh.h"
-#include "platform/render/renderer.h"
 
 #include <memory>
 #include <string>
@@ -18,123 +21,39 @@
 
 namespace Core {
 
-// Keeps its object (with `_isUncombinedChilds`, and all below it) out of combining.
-class UncombinedMesh : public Engine::Behaviour {
-  TW_REFLECT(UncombinedMesh, Engine::Behaviour)
+// Owns the meshes combining made for the objects below it, so that they live
+// and die with the combined objects.
+class CombinedMeshes : public Engine::Component {
+  TW_REFLECT(CombinedMeshes, Engine::Component)
  public:
   template <class V>
-  void Reflect(V& v) {
-    Behaviour::Reflect(v);
-    v("_isUncombinedChilds", _isUncombinedChilds);
-  }
-  bool IsUncombinedChilds() const { return _isUncombinedChilds; }
-  void SetUncombinedChilds(bool isUncombinedChilds) { _isUncombinedChilds = isUncombinedChilds; }
+  void Reflect(V&) {}
+  Engine::Mesh* Add(std::unique_ptr<Engine::Mesh> mesh);
+  const std::vector<std::unique_ptr<Engine::Mesh>>& meshes() const { return meshes_; }
 
  private:
-  bool _isUncombinedChilds = false;
+  std::vector<std::unique_ptr<Engine::Mesh>> meshes_;
 };
 
-// Marks a parent whose meshes join the combine group of its name.
-class ParentForCombineMesh : public Engine::Behaviour {
-  TW_REFLECT(ParentForCombineMesh, Engine::Behaviour)
+class MeshCombiner {
  public:
-  template <class V>
-  void Reflect(V& v) {
-    Behaviour::Reflect(v);
-    v("_groupName", _groupName);
-    v("_alwaysFind", _alwaysFind);
-    v("_meshRenderersForCombine", _meshRenderersForCombine);
-  }
+  // The active ParentForCombineMesh components of the scene when
+  // `findInParent` is none, else those on it and below it.
+  static std::vector<ParentForCombineMesh*> FindCombiners(const Engine::GameObject* findInParent);
+  static void RefindMeshesInParent(const std::vector<ParentForCombineMesh*>& parents);
+  // The parents' renderers by group name, groups in order of first appearance.
+  static std::vector<CombineMeshesGroup> CalculateCombineMeshesGroup(const std::vector<ParentForCombineMesh*>& parents);
+  // Builds the combined objects of one group under a new parent, put under
+  // `parentForCombines` when given, and returns that parent. With
+  // `isDisableCombined` the sources' objects are deactivated. Renderers
+  // without a drawable mesh are left as they are.
+  static Engine::GameObject* Combine(const CombineMeshesGroup& combineMeshesGroups, Engine::Transform* parentForCombines,
+                                     const std::string& groupName, bool isDisableCombined);
 
-  const std::string& GroupName() const { return _groupName; }
-  void SetGroupName(std::string groupName) { _groupName = std::move(groupName); }
-  // Searched anew with `_alwaysFind`, else the cache RefindMeshes filled.
-  std::vector<Engine::Ref<Engine::MeshRenderer>> MeshRenderersForCombine() const;
-  void RefindMeshes() { _meshRenderersForCombine = FindMeshesForCombine(); }
-  // The enabled mesh renderers of the valid objects from this one down.
-  std::vector<Engine::Ref<Engine::MeshRenderer>> FindMeshesForCombine() const;
-  // `o` and then its children's results, depth first; nothing below an invalid object.
-  static std::vector<Engine::GameObject*> FindTransfomsForCombine(Engine::GameObject& o);
-  // Active in the hierarchy and not marked uncombined.
-  static bool IsValidParent(const Engine::GameObject& o);
-
- private:
-  std::string _groupName = "CombineGroup";
-  bool _alwaysFind = false;
-  std::vector<Engine::Ref<Engine::MeshRenderer>> _meshRenderersForCombine;
+  // The merged mesh of one chunk, its vertices moved into the space whose
+  // world-to-local matrix is `toTarget`.
+  static void MergeChunk(const std::vector<MeshInstance>& chunk, const Engine::Matrix4x4& toTarget,
+                         Engine::Mesh& merged);
 };
-
-struct CombineMeshesGroup {
-  std::string GroupName;
-  std::vector<Engine::Ref<Engine::MeshRenderer>> MeshRenderers;
-  template <class V>
-  void Reflect(V& v) {
-    v("GroupName", GroupName);
-    v("MeshRenderers", MeshRenderers);
-  }
-};
-
-// The meshes of one material within one combine, in chunks of whole meshes.
-struct CombineMaterialsData {
-  static constexpr int kMaxChunkVertices = 65535;
-  struct Instance {
-    const Engine::Mesh* Mesh = nullptr;
-    int SubmeshIndex = 0;
-    Engine::Matrix4x4 Transform;
-  };
-
-  Engine::Material* Material = nullptr;
-  std::vector<std::vector<Instance>> Combines;
-  int _lastCombinerVertexCount = 0;
-
-  bool EqualsMaterial(const Engine::Material* material) const;
-  // A new chunk when the mesh would take the last one past the limit (a mesh
-  // larger than the limit alone still gets a chunk of its own).
-  void AddCombiner(const Engine::MeshFilter& meshFilter, int submeshIndex);
-};
-
-// Owns the meshes it made; they live as long as it does.
-class CombineMeshOnStart : public Engine::Behaviour {
-  TW_REFLECT(CombineMeshOnStart, Engine::Behaviour)
- public:
-  template <class V>
-  void Reflect(V& v) {
-    Behaviour::Reflect(v);
-    v("_findInParent", _findInParent);
-    v("_parentForCombined", _parentForCombined);
-    v("_findAndReclculateOnStart", _findAndReclculateOnStart);
-    v("_parentForCombineMeshes", _parentForCombineMeshes);
-    v("_combineMeshesGroups", _combineMeshesGroups);
-  }
-
-  void FindCombiners();
-  void RefindMeshesInParent();
-  void CalculateCombineMeshesGroup();
-  void FindCombinersWithRecalculating();
-  // The combined parents made when it started.
-  const std::vector<Engine::Ref<Engine::GameObject>>& Combined() const { return _combined; }
-
-  void Start() override;
-
- private:
-  Engine::Ref<Engine::GameObject> _findInParent;       // none: the whole scene
-  Engine::Ref<Engine::GameObject> _parentForCombined;  // none: at the top
-  bool _findAndReclculateOnStart = true;
-  std::vector<Engine::Ref<ParentForCombineMesh>> _parentForCombineMeshes;
-  std::vector<CombineMeshesGroup> _combineMeshesGroups;
-  std::vector<std::unique_ptr<Engine::Mesh>> _meshes;
-  std::vector<Engine::Ref<Engine::GameObject>> _combined;
-};
-
-namespace MeshCombiner {
-std::vector<Engine::Ref<ParentForCombineMesh>> FindCombiners(Engine::GameObject* findInParent);
-void RefindMeshesInParent(const std::vector<Engine::Ref<ParentForCombineMesh>>& parents);
-std::vector<CombineMeshesGroup> CalculateCombineMeshesGroup(const std::vector<Engine::Ref<ParentForCombineMesh>>& parents);
-// Builds the combined objects of a group under a new parent ("Combined_Group"
-// or "Combined_Group_" + groupName) and returns it; the new meshes go to `meshes`.
-Engine::GameObject* Combine(const CombineMeshesGroup& group, Engine::Transform* parentForCombines,
-                            const std::string& groupName, bool isDisableCombined,
-                            std::vector<std::unique_ptr<Engine::Mesh>>& meshes);
-}  // namespace MeshCombiner
 
 }  // namespace Core

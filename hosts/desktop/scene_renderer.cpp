@@ -304,6 +304,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::Draw(int width, int height) {
+  drawCalls_ = 0;
   gl::DepthMask(GL_TRUE);
   const std::vector<Engine::Camera*> cameras = Engine::Camera::allCameras();
   if (cameras.empty()) {
@@ -396,6 +397,7 @@ void SceneRenderer::DrawSky(const Engine::Camera& camera) {
   gl::DepthMask(GL_FALSE);
   gl::BindVertexArray(skyVao_);
   gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
   gl::BindVertexArray(0);
   gl::DepthMask(GL_TRUE);
 }
@@ -504,6 +506,7 @@ bool SceneRenderer::DrawMesh(Program& p, const Engine::Renderer& renderer) {
   gl::FrontFace(!bent && Determinant3(model) < 0 ? GL_CCW : GL_CW);
   gl::BindVertexArray(buffers->vao);
   gl::DrawElements(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
   gl::BindVertexArray(0);
   return true;
 }
@@ -586,6 +589,7 @@ void SceneRenderer::DrawSprite(const Engine::SpriteRenderer& r, const Engine::Ma
                lr = corner(1, -1, u1, v0);
   stream_.assign({ll, ul, ur, ll, ur, lr});
   cache_.DrawStream(stream_);
+  ++drawCalls_;
 }
 
 void SceneRenderer::DrawParticles(const Engine::ParticleSystemRenderer& r, const Engine::Material* material,
@@ -613,6 +617,7 @@ void SceneRenderer::DrawParticles(const Engine::ParticleSystemRenderer& r, const
     stream_.insert(stream_.end(), {ll, ul, ur, ll, ur, lr});
   }
   cache_.DrawStream(stream_);
+  ++drawCalls_;
 }
 
 }  // namespace Desktop

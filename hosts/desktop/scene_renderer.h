@@ -36,6 +36,8 @@ class SceneRenderer {
 
   // Draws into the current framebuffer, of this many pixels.
   void Draw(int width, int height);
+  // The draw calls the last Draw made (the sky's included).
+  int drawCalls() const { return drawCalls_; }
 
  private:
   struct Program;
@@ -78,6 +80,7 @@ class SceneRenderer {
   GLuint particleTexture_ = 0;
   std::unique_ptr<Engine::Material> defaultMaterial_;
   std::vector<Vertex> stream_;
+  int drawCalls_ = 0;
 };
 
 }  // namespace Desktop

@@ -1,11 +1,19 @@
-// Combining scenery meshes: groups by name, one mesh per material and
-// chunk, every vertex where its source drew it, and the opt-outs left alone.
+#include "core/core_types.h"
+#include "core/meshes/combine_materials_data.h"
+#include "core/meshes/combine_mesh_on_start.h"
 #include "core/meshes/mesh_combiner.h"
+#include "core/meshes/parent_for_combine_mesh.h"
+#include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace Core;
@@ -19,118 +27,248 @@ class MeshCombinerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     World::Get().Reset();
-    for (const char* name : {"Stone", "Wood"}) {
-      materials_.push_back(std::make_unique<Engine::Material>());
-      materials_.back()->SetName(name);
+    Engine::Log::SetStderr(false);
+    errorSink = Engine::Log::AddSink([this](Engine::LogLevel level, std::string_view text) {
+      if (level == Engine::LogLevel::Error) errors.emplace_back(text);
+    });
+  }
+  void TearDown() override {
+    Engine::Log::RemoveSink(errorSink);
+    Engine::Log::SetStderr(true);
+    World::Get().Reset();
+  }
+  static void Frame() { World::Get().RunFrame(1.0f / 60); }
+
+  Engine::Material* NewMaterial(const std::string& name) {
+    auto& m = materials.emplace_back(std::make_unique<Engine::Material>());
+    m->SetName(name);
+    return m.get();
+  }
+  // A mesh of `vertices` points in a row, with one triangle.
+  Engine::Mesh* NewMesh(int vertices) {
+    auto& m = meshes.emplace_back(std::make_unique<Engine::Mesh>());
+    std::vector<Vector3> points;
+    for (int i = 0; i < vertices; ++i) points.push_back({float(i % 7), float(i / 7), 0});
+    m->SetVertices(points);
+    m->SetTriangles(std::vector<int>{0, 1, 2});
+    return m.get();
+  }
+  GameObject* Cube(const std::string& name, GameObject* parent, std::vector<Engine::Material*> mats,
+                   Vector3 position = {}, Vector3 euler = {}, Vector3 scale = Vector3::one()) {
+    GameObject* o = World::Get().CreateObject(name, parent ? parent->transform() : nullptr);
+    o->transform()->SetLocalPosition(position);
+    o->transform()->SetLocalEulerAngles(euler);
+    o->transform()->SetLocalScale(scale);
+    o->AddComponent<Engine::MeshFilter>()->SetPrimitive(Engine::PrimitiveType::Cube);
+    o->AddComponent<Engine::MeshRenderer>()->SetSharedMaterials(mats);
+    return o;
+  }
+  static std::vector<Vector3> WorldVertices(const GameObject* o) {
+    const Engine::Mesh* mesh = o->GetComponent<Engine::MeshRenderer>()->mesh();
+    const Engine::Matrix4x4 toWorld = o->transform()->localToWorldMatrix();
+    std::vector<Vector3> out;
+    for (const Vector3& v : mesh->vertices()) out.push_back(toWorld.MultiplyPoint3x4(v));
+    return out;
+  }
+  static std::vector<std::string> ChildNames(const Engine::Transform* t) {
+    std::vector<std::string> names;
+    for (const Engine::Transform* child : t->children()) names.push_back(child->gameObject()->name());
+    return names;
+  }
+  // The world-space normal of each triangle of a drawn object, after any mirroring.
+  static std::vector<Vector3> FaceNormals(const GameObject* o) {
+    const std::vector<Vector3> v = WorldVertices(o);
+    const auto& t = o->GetComponent<Engine::MeshRenderer>()->mesh()->triangles();
+    const Engine::Matrix4x4 m = o->transform()->localToWorldMatrix();
+    const float det = m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[1][2] * m.m[2][1]) -
+                      m.m[0][1] * (m.m[1][0] * m.m[2][2] - m.m[1][2] * m.m[2][0]) +
+                      m.m[0][2] * (m.m[1][0] * m.m[2][1] - m.m[1][1] * m.m[2][0]);
+    std::vector<Vector3> out;
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
+      Vector3 n = Vector3::Cross(v[size_t(t[i + 1])] - v[size_t(t[i])], v[size_t(t[i + 2])] - v[size_t(t[i])]);
+      out.push_back((det < 0 ? -n : n).normalized());
+    }
+    return out;
+  }
+  static void ExpectNear(const std::vector<Vector3>& actual, const std::vector<Vector3>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+      EXPECT_NEAR(actual[i].x, expected[i].x, 1e-4f) << "vertex " << i;
+      EXPECT_NEAR(actual[i].y, expected[i].y, 1e-4f) << "vertex " << i;
+      EXPECT_NEAR(actual[i].z, expected[i].z, 1e-4f) << "vertex " << i;
     }
   }
-  void TearDown() override { World::Get().Reset(); }
 
-  Engine::Material* Stone() const { return materials_[0].get(); }
-  Engine::Material* Wood() const { return materials_[1].get(); }
-  // A mesh of `vertices` points along x.
-  Engine::Mesh* MeshOf(int vertices) {
-    meshes_.push_back(std::make_unique<Engine::Mesh>());
-    std::vector<Vector3> points;
-    for (int i = 0; i < vertices; ++i) points.push_back({float(i % 7), 0, 0});
-    meshes_.back()->SetVertices(points);
-    meshes_.back()->SetTriangles(std::vector<int>{0, 1, 2});
-    return meshes_.back().get();
-  }
-  GameObject* Piece(const char* name, GameObject* parent, Engine::Mesh* mesh, std::vector<Engine::Material*> materials,
-                    Vector3 at = {}) {
-    GameObject* o = World::Get().CreateObject(name, parent ? parent->transform() : nullptr);
-    o->transform()->SetPosition(at);
-    o->AddComponent<Engine::MeshFilter>()->SetMesh(mesh);
-    o->AddComponent<Engine::MeshRenderer>()->SetSharedMaterials(materials);
-    return o;
-  }
-  GameObject* Parent(const char* name, const char* group) {
-    GameObject* o = World::Get().CreateObject(name);
-    auto* marker = o->AddComponent<ParentForCombineMesh>();
-    EXPECT_EQ(marker->GroupName(), "CombineGroup");
-    if (group) marker->SetGroupName(group);
-    return o;
-  }
-  // Combines everything in the scene as a level start would.
-  CombineMeshOnStart* CombineAll() {
-    auto* combiner = World::Get().CreateObject("Combiner")->AddComponent<CombineMeshOnStart>();
-    World::Get().RunFrame(1.0f / 60);
-    return combiner;
-  }
-
-  std::vector<std::unique_ptr<Engine::Material>> materials_;
-  std::vector<std::unique_ptr<Engine::Mesh>> meshes_;
+  std::vector<std::unique_ptr<Engine::Material>> materials;
+  std::vector<std::unique_ptr<Engine::Mesh>> meshes;
+  std::vector<std::string> errors;
+  int errorSink = 0;
 };
 
-TEST_F(MeshCombinerTest, AChunkHoldsWholeMeshesUpTo65535Vertices) {
+// Two marked parents of one group, scenery in several poses (one mirrored,
+// one with two materials), an opted-out branch and an inactive object: the
+// level looks the same from the combined meshes, and what is left out stays.
+TEST_F(MeshCombinerTest, CombiningKeepsEveryWorldPoseAndMaterialAndLeavesTheOptOuts) {
+  Engine::Material* stone = NewMaterial("Stone");
+  Engine::Material* wood = NewMaterial("Wood");
+  GameObject* level = World::Get().CreateObject("Level");
+  level->transform()->SetLocalPosition({10, 0, -4});
+  level->transform()->SetLocalEulerAngles({0, 30, 0});
+  GameObject* north = World::Get().CreateObject("North", level->transform());
+  north->AddComponent<ParentForCombineMesh>()->SetGroupName("Scenery");
+  GameObject* south = World::Get().CreateObject("South", level->transform());
+  south->AddComponent<ParentForCombineMesh>()->SetGroupName("Scenery");
+
+  GameObject* wall = Cube("Wall", north, {stone}, {1, 2, 3}, {0, 45, 0}, {4, 1, 0.5f});
+  GameObject* post = Cube("Post", wall, {wood}, {0, 1, 0}, {10, 0, 20});
+  GameObject* mirrored = Cube("Mirrored", south, {stone}, {-3, 0, 2}, {0, 0, 0}, {-1, 2, 1});
+  GameObject* crate = Cube("Crate", south, {wood, stone}, {5, 0, 5});
+  GameObject* button = Cube("Button", south, {stone}, {0, 1, 0});
+  button->AddComponent<UncombinedMesh>()->SetUncombinedChilds(true);
+  GameObject* buttonCap = Cube("Cap", button, {stone});
+  GameObject* unflagged = Cube("Unflagged", south, {stone}, {0, 0, -6});
+  unflagged->AddComponent<UncombinedMesh>();  // keeps nothing out without its flag
+  GameObject* inactive = Cube("Inactive", north, {stone});
+  inactive->SetActive(false);
+  auto* combiner = level->AddComponent<CombineMeshOnStart>();
+  combiner->SetFindInParent(level);
+  combiner->SetParentForCombined(level->transform());
+  combiner->SetFindAndRecalculateOnStart(true);
+
+  std::map<std::string, std::vector<Vector3>> expected, expectedFaces;
+  // The crate draws its mesh with its first material; its second has no
+  // sub-mesh of its own, so it adds vertices but no faces.
+  for (GameObject* o : {wall, mirrored, crate, unflagged})
+    for (Vector3 v : WorldVertices(o)) expected["Stone"].push_back(v);
+  for (GameObject* o : {wall, mirrored, unflagged})
+    for (Vector3 n : FaceNormals(o)) expectedFaces["Stone"].push_back(n);
+  for (GameObject* o : {post, crate}) {
+    for (Vector3 v : WorldVertices(o)) expected["Wood"].push_back(v);
+    for (Vector3 n : FaceNormals(o)) expectedFaces["Wood"].push_back(n);
+  }
+  Frame();
+  EXPECT_TRUE(errors.empty()) << errors.front();
+
+  Engine::Transform* combined = level->transform()->Find("Combined_Group_Scenery");
+  ASSERT_TRUE(combined);
+  EXPECT_EQ(ChildNames(level->transform()), (std::vector<std::string>{"North", "South", "Combined_Group_Scenery"}));
+  EXPECT_EQ(ChildNames(combined), (std::vector<std::string>{"Stone_0", "Wood_0"}));
+  for (const auto& [name, material] : std::map<std::string, Engine::Material*>{{"Stone", stone}, {"Wood", wood}}) {
+    SCOPED_TRACE(name);
+    const GameObject* drawn = combined->Find(name + "_0")->gameObject();
+    EXPECT_EQ(drawn->GetComponent<Engine::MeshRenderer>()->sharedMaterial(), material);
+    EXPECT_EQ(drawn->GetComponent<Engine::MeshRenderer>()->mesh()->name(), "Mesh_Scenery_" + name + "_0");
+    ExpectNear(WorldVertices(drawn), expected[name]);
+    ExpectNear(FaceNormals(drawn), expectedFaces[name]);
+  }
+  for (GameObject* o : {wall, post, mirrored, crate, unflagged}) EXPECT_FALSE(o->activeSelf()) << o->name();
+  for (GameObject* o : {button, buttonCap}) EXPECT_TRUE(o->activeInHierarchy()) << o->name();
+  EXPECT_FALSE(inactive->activeSelf());
+  EXPECT_TRUE(north->activeSelf() && south->activeSelf()) << "the marked parents stay";
+}
+
+TEST_F(MeshCombinerTest, ChunksStayWithin65535VerticesUnlessOneMeshIsLarger) {
   struct Case {
-    std::vector<int> meshes;
-    size_t chunks;
+    std::vector<int> vertices;
+    std::vector<size_t> chunkSizes;
   };
-  const Case cases[] = {{{40000, 30000}, 2}, {{30000, 35535}, 1}, {{70000}, 1}, {{10, 70000, 10}, 3}};
+  const std::vector<Case> cases = {
+      {{40000, 30000}, {1, 1}},
+      {{30000, 35535}, {2}},
+      {{30000, 35536}, {1, 1}},
+      {{70000}, {1}},
+      {{10, 70000, 10}, {1, 1, 1}},
+      {{20000, 20000, 20000, 20000}, {3, 1}},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.vertices));
+    World::Get().Reset();
     CombineMaterialsData data;
-    data.Material = Stone();
-    for (int vertices : c.meshes) {
-      GameObject* o = Piece("Piece", nullptr, MeshOf(vertices), {Stone()});
+    for (int n : c.vertices) {
+      GameObject* o = World::Get().CreateObject("Piece");
+      o->AddComponent<Engine::MeshFilter>()->SetMesh(NewMesh(n));
       data.AddCombiner(*o->GetComponent<Engine::MeshFilter>(), 0);
     }
-    EXPECT_EQ(data.Combines.size(), c.chunks) << c.meshes.size() << " meshes, the first of " << c.meshes[0];
+    std::vector<size_t> sizes;
+    for (const auto& chunk : data.Combines) sizes.push_back(chunk.size());
+    EXPECT_EQ(sizes, c.chunkSizes);
   }
 }
 
-// Two parents of one group make one combined parent, with one mesh per
-// material; a renderer of two materials feeds both; every vertex keeps its
-// world position; the sources stop drawing but stay (with their colliders).
-TEST_F(MeshCombinerTest, OneGroupOneMeshPerMaterialWithTheSourcesWorldPoses) {
-  GameObject* left = Parent("Left", "Scenery");
-  GameObject* right = Parent("Right", "Scenery");
-  GameObject* wall = Piece("Wall", left, MeshOf(3), {Stone()}, {2, 0, 0});
-  GameObject* crate = Piece("Crate", right, MeshOf(4), {Wood(), Stone()}, {0, 0, 5});
-  crate->transform()->SetRotation(Engine::Quaternion::Euler(0, 90, 0));
-  const Vector3 crateVertex = crate->transform()->TransformPoint({3, 0, 0});  // vertex 3 of the crate: (3, 0, 0)
-
-  CombineMeshOnStart* combiner = CombineAll();
-  ASSERT_EQ(combiner->Combined().size(), 1u) << "one group";
-  GameObject* combined = combiner->Combined()[0].get();
-  EXPECT_EQ(combined->name(), "Combined_Group_Scenery");
-  ASSERT_EQ(combined->transform()->childCount(), 2);
-  GameObject* stone = combined->transform()->GetChild(0)->gameObject();
-  GameObject* wood = combined->transform()->GetChild(1)->gameObject();
-  EXPECT_EQ(stone->name(), "Stone_0");
-  EXPECT_EQ(wood->name(), "Wood_0");
-  const Engine::Mesh* stoneMesh = stone->GetComponent<Engine::MeshFilter>()->sharedMesh();
-  ASSERT_EQ(stoneMesh->vertexCount(), 3 + 4);
-  EXPECT_EQ(stoneMesh->name(), "Mesh_Scenery_Stone_0");
-  EXPECT_EQ(stoneMesh->triangles(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
-  EXPECT_EQ(stoneMesh->vertices()[1], (Vector3{3, 0, 0})) << "the wall's vertex 1, moved with the wall";
-  EXPECT_EQ(stoneMesh->vertices()[3 + 3], crateVertex) << "the crate's, turned with the crate";
-  EXPECT_EQ(stone->GetComponent<Engine::MeshRenderer>()->sharedMaterial(), Stone());
-  EXPECT_EQ(wood->GetComponent<Engine::MeshFilter>()->sharedMesh()->vertexCount(), 4);
-  for (GameObject* source : {wall, crate}) {
-    EXPECT_TRUE(source->activeSelf());
-    EXPECT_FALSE(source->GetComponent<Engine::MeshRenderer>()->enabled()) << source->name();
+// A whole group past the limit: one object per chunk, each drawable, and
+// no vertex lost on the way.
+TEST_F(MeshCombinerTest, ALargeGroupSplitsIntoNumberedChunkObjects) {
+  Engine::Material* grass = NewMaterial("Grass");
+  GameObject* field = World::Get().CreateObject("Field");
+  field->AddComponent<ParentForCombineMesh>();
+  for (int n : {40000, 30000, 20000}) {
+    GameObject* o = World::Get().CreateObject("Patch", field->transform());
+    o->AddComponent<Engine::MeshFilter>()->SetMesh(NewMesh(n));
+    o->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(grass);
   }
+  const auto parents = MeshCombiner::FindCombiners(nullptr);
+  MeshCombiner::RefindMeshesInParent(parents);
+  const auto groups = MeshCombiner::CalculateCombineMeshesGroup(parents);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0].GroupName, "CombineGroup");
+  GameObject* combined = MeshCombiner::Combine(groups[0], nullptr, "", false);
+  EXPECT_EQ(combined->name(), "Combined_Group");
+  EXPECT_EQ(ChildNames(combined->transform()), (std::vector<std::string>{"Grass_0", "Grass_1"}));
+  std::vector<int> counts;
+  for (Engine::Transform* chunk : combined->transform()->children()) {
+    const Engine::Mesh* mesh = chunk->gameObject()->GetComponent<Engine::MeshRenderer>()->mesh();
+    EXPECT_EQ(mesh->Problem(), "");
+    counts.push_back(mesh->vertexCount());
+  }
+  EXPECT_EQ(counts, (std::vector<int>{40000, 50000}));
+  for (Engine::Transform* patch : field->transform()->children()) EXPECT_TRUE(patch->gameObject()->activeSelf());
 }
 
-TEST_F(MeshCombinerTest, OptedOutAndInactiveObjectsAreLeftAlone) {
-  GameObject* parent = Parent("Level", nullptr);
-  GameObject* kept = Piece("Door", parent, MeshOf(3), {Stone()});
-  GameObject* below = Piece("Handle", kept, MeshOf(3), {Stone()});
-  kept->AddComponent<UncombinedMesh>()->SetUncombinedChilds(true);
-  GameObject* hidden = Piece("Hidden", parent, MeshOf(3), {Stone()});
-  hidden->SetActive(false);
-  GameObject* combinedOne = Piece("Floor", parent, MeshOf(3), {Wood()});
+TEST_F(MeshCombinerTest, GroupsGatherByNameAndMaterialsMatchByName) {
+  Engine::Material* first = NewMaterial("Metal");
+  Engine::Material* twin = NewMaterial("Metal");
+  GameObject* root = World::Get().CreateObject("Root");
+  const std::vector<std::pair<std::string, Engine::Material*>> parents = {
+      {"A", first}, {"B", first}, {"A", twin}};
+  for (const auto& [group, material] : parents) {
+    GameObject* p = World::Get().CreateObject("Parent" + group, root->transform());
+    p->AddComponent<ParentForCombineMesh>()->SetGroupName(group);
+    Cube("Cube", p, {material});
+  }
+  auto* combiner = root->AddComponent<CombineMeshOnStart>();
+  combiner->SetParentForCombined(root->transform());
+  combiner->SetFindAndRecalculateOnStart(true);
+  Frame();
 
-  CombineMeshOnStart* combiner = CombineAll();
-  ASSERT_EQ(combiner->Combined().size(), 1u);
-  EXPECT_EQ(combiner->Combined()[0]->name(), "Combined_Group_CombineGroup");
-  ASSERT_EQ(combiner->Combined()[0]->transform()->childCount(), 1);
-  EXPECT_EQ(combiner->Combined()[0]->transform()->GetChild(0)->gameObject()->name(), "Wood_0");
-  for (GameObject* left : {kept, below, hidden})
-    EXPECT_TRUE(left->GetComponent<Engine::MeshRenderer>()->enabled()) << left->name();
-  EXPECT_FALSE(combinedOne->GetComponent<Engine::MeshRenderer>()->enabled());
+  ASSERT_EQ(combiner->CombineMeshesGroups().size(), 2u);
+  EXPECT_EQ(combiner->CombineMeshesGroups()[0].GroupName, "A");
+  EXPECT_EQ(combiner->CombineMeshesGroups()[0].MeshRenderers.size(), 2u);
+  Engine::Transform* a = root->transform()->Find("Combined_Group_A");
+  ASSERT_TRUE(a && root->transform()->Find("Combined_Group_B"));
+  EXPECT_EQ(ChildNames(a), (std::vector<std::string>{"Metal_0"}));
+  EXPECT_EQ(a->GetChild(0)->gameObject()->GetComponent<Engine::MeshRenderer>()->sharedMaterial(), first);
+  EXPECT_EQ(a->GetChild(0)->gameObject()->GetComponent<Engine::MeshRenderer>()->mesh()->vertexCount(), 48);
+}
+
+// Without a fresh search the cache is what combines: a parent never
+// searched gives nothing, one that always searches sees today's children.
+TEST_F(MeshCombinerTest, TheCachedSearchIsKeptUnlessAlwaysFinding) {
+  Engine::Material* stone = NewMaterial("Stone");
+  GameObject* cached = World::Get().CreateObject("Cached");
+  auto* cachedParent = cached->AddComponent<ParentForCombineMesh>();
+  GameObject* live = World::Get().CreateObject("Live");
+  auto* liveParent = live->AddComponent<ParentForCombineMesh>();
+  liveParent->SetAlwaysFind(true);
+  Cube("One", cached, {stone});
+  Cube("One", live, {stone});
+  EXPECT_TRUE(cachedParent->MeshRenderersForCombine().empty());
+  EXPECT_EQ(liveParent->MeshRenderersForCombine().size(), 1u);
+  cachedParent->RefindMeshes();
+  Cube("Two", cached, {stone});
+  Cube("Two", live, {stone})->GetComponent<Engine::MeshRenderer>()->SetEnabled(false);
+  Cube("Three", live, {stone});
+  EXPECT_EQ(cachedParent->MeshRenderersForCombine().size(), 1u);
+  EXPECT_EQ(liveParent->MeshRenderersForCombine().size(), 2u) << "disabled renderers are left out";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The game's station level templates: each loads, starts like a built level
 // and has what play needs of it.
-#include "core/meshes/mesh_combiner.h"
+#include "core/meshes/parent_for_combine_mesh.h"
 #include "hosts/app.h"
 #include "platform/engine/content.h"
 #include "platform/engine/layers.h"
@@ -10,6 +10,9 @@
 #include "tests/game/levels/level_fixture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -60,39 +63,53 @@ TEST_P(StationContentTest, StartsWithAWalkableMeshAndEndsAtAnEmptyFinish) {
   }
 }
 
-// The level's boxes draw as one merged mesh per material: as many vertices
-// as the boxes had, each where its box drew it, the boxes' own drawing off.
-TEST_P(StationContentTest, TheScenerysBoxesDrawMergedWhereTheyStood) {
+// What the active mesh renderers below `roots` draw, by material: the world
+// position of every vertex, sorted.
+std::map<std::string, std::vector<std::tuple<float, float, float>>> DrawnVertices(
+    const std::vector<Engine::GameObject*>& roots) {
+  std::map<std::string, std::vector<std::tuple<float, float, float>>> drawn;
+  std::vector<Engine::MeshRenderer*> renderers;
+  for (const Engine::GameObject* root : roots)
+    for (Engine::MeshRenderer* r : root->GetComponentsInChildren<Engine::MeshRenderer>()) renderers.push_back(r);
+  for (const Engine::MeshRenderer* r : renderers) {
+    if (!r->enabled() || !r->HasGeometry()) continue;
+    const Engine::Matrix4x4 toWorld = r->transform()->localToWorldMatrix();
+    auto& list = drawn[r->sharedMaterial() ? r->sharedMaterial()->name() : ""];
+    for (const Engine::Vector3& v : r->mesh()->vertices()) {
+      const Engine::Vector3 w = toWorld.MultiplyPoint3x4(v);
+      // Rounded to a tenth of a millimetre, so that float noise sorts alike.
+      list.emplace_back(std::round(w.x * 1e4f) / 1e4f, std::round(w.y * 1e4f) / 1e4f, std::round(w.z * 1e4f) / 1e4f);
+    }
+  }
+  for (auto& [material, list] : drawn) std::sort(list.begin(), list.end());
+  return drawn;
+}
+
+// The scenery is drawn from one mesh per material once the level starts,
+// at the same places, and every collider stays as it was.
+TEST_P(StationContentTest, CombinesItsSceneryWithoutMovingItOrTouchingColliders) {
   Engine::ContentErrors loadErrors;
   auto* prefab = Engine::Content::Load<Engine::GameObject>(std::string("prefabs/levels/") + GetParam(), loadErrors);
   ASSERT_TRUE(prefab) << loadErrors.Joined();
   Engine::GameObject* level = Engine::Instantiate(prefab);
-  std::vector<Engine::Vector3> sources;
-  std::vector<Engine::MeshRenderer*> renderers;
-  for (auto* marker : level->GetComponentsInChildren<Core::ParentForCombineMesh>())
-    for (auto* renderer : marker->gameObject()->GetComponentsInChildren<Engine::MeshRenderer>()) {
-      renderers.push_back(renderer);
-      const auto* filter = renderer->GetComponent<Engine::MeshFilter>();
-      for (const Engine::Vector3& v : filter->sharedMesh()->vertices())
-        sources.push_back(filter->transform()->TransformPoint(v));
-    }
-  ASSERT_FALSE(sources.empty()) << "the ground is scenery";
+  level->GetComponent<Tarnwick::Level>()->Init();
+  std::vector<Engine::GameObject*> scenery;
+  for (const auto* parent : level->GetComponentsInChildren<Core::ParentForCombineMesh>())
+    scenery.push_back(parent->gameObject());
+  ASSERT_FALSE(scenery.empty());
+  const auto before = DrawnVertices(scenery);
+  const auto colliders = level->GetComponentsInChildren<Engine::Collider>();
+  const size_t renderersBefore = level->GetComponentsInChildren<Engine::MeshRenderer>().size();
   Frames(1);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+
   Engine::Transform* combined = level->transform()->Find("Combined_Group_Scenery");
   ASSERT_TRUE(combined);
-  std::vector<Engine::Vector3> merged;
-  for (auto* filter : combined->gameObject()->GetComponentsInChildren<Engine::MeshFilter>())
-    for (const Engine::Vector3& v : filter->sharedMesh()->vertices()) merged.push_back(filter->transform()->TransformPoint(v));
-  ASSERT_EQ(merged.size(), sources.size());
-  // The boxes of one material keep their order, and the materials are few: compare as sets of points.
-  auto byPosition = [](const Engine::Vector3& a, const Engine::Vector3& b) {
-    return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
-  };
-  std::sort(sources.begin(), sources.end(), byPosition);
-  std::sort(merged.begin(), merged.end(), byPosition);
-  for (size_t i = 0; i < merged.size(); ++i) ASSERT_LT((merged[i] - sources[i]).magnitude(), 1e-4f) << i;
-  for (auto* renderer : renderers) EXPECT_FALSE(renderer->enabled());
-  EXPECT_LT(combined->childCount(), int(renderers.size())) << "fewer draws than boxes";
+  EXPECT_EQ(size_t(combined->childCount()), before.size()) << "one combined mesh per material";
+  EXPECT_EQ(DrawnVertices({combined->gameObject()}), before);
+  EXPECT_TRUE(DrawnVertices(scenery).empty()) << "the sources are hidden";
+  EXPECT_LT(level->GetComponentsInChildren<Engine::MeshRenderer>().size(), renderersBefore);
+  EXPECT_EQ(level->GetComponentsInChildren<Engine::Collider>(), colliders);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, StationContentTest,
