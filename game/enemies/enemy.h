@@ -173,6 +173,9 @@ class Enemy : public Engine::Behaviour {
   std::vector<Engine::Ref<Ammo>> _hittedAmmos;  // stuck in this body until ResetEnemy
 
  private:
+  // What the cone saw, judged from a copy (an alert may change the cone's
+  // list); kept between steps so that judging allocates nothing.
+  std::vector<Engine::GameObject*> _seenTargets;
   // Judges what the cone saw at the last step, then scans again: what comes
   // into sight is acted on one step later.
   void DetectVisibleTargets();

@@ -31,6 +31,9 @@ void EnemyBase::Awake() { _enemy.Reset(GetComponentInParent<Tarnwick::Enemy>(tru
 void EnemyBase::Start() {
   if (_ragdollController) _ragdollController->Init(_animator.get());
   if (_poisonPuddle) _poisonPuddleScale = _poisonPuddle->transform()->localScale();
+  // Each body fades and glows on its own copies of the shared materials: it
+  // takes them when it is built rather than in the frame of its first hit.
+  ForEachVisualRenderer([](Engine::Renderer& renderer) { renderer.material(); });
 }
 
 // The fades and jolts hold this component and the materials of its renderers.
@@ -138,15 +141,22 @@ void EnemyBase::StartNanoEffect(Engine::Vector3 hitPosition) {
 
 // --- materials -----------------------------------------------------------------
 
-std::vector<Engine::Material*> EnemyBase::GetSkinnedMaterials() const {
-  std::vector<Engine::Material*> materials;
+template <class F>
+void EnemyBase::ForEachVisualRenderer(F&& f) const {
   for (const EnemyVisualData& visual : _enemyVisualDatas)
     for (const auto& object : visual.VisualObjects) {
-      if (!object || !object->activeInHierarchy()) continue;
+      if (!object) continue;
       Engine::Renderer* renderer = object->GetComponent<Engine::SkinnedMeshRenderer>();
       if (!renderer) renderer = object->GetComponent<Engine::MeshRenderer>();
-      if (renderer) materials.push_back(renderer->material());
+      if (renderer) f(*renderer);
     }
+}
+
+std::vector<Engine::Material*> EnemyBase::GetSkinnedMaterials() const {
+  std::vector<Engine::Material*> materials;
+  ForEachVisualRenderer([&materials](Engine::Renderer& renderer) {
+    if (renderer.gameObject()->activeInHierarchy()) materials.push_back(renderer.material());
+  });
   return materials;
 }
 

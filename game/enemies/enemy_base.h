@@ -117,6 +117,9 @@ class EnemyBase : public Engine::Behaviour {
  private:
   // The material copies of the shown model's renderers.
   std::vector<Engine::Material*> GetSkinnedMaterials() const;
+  // The renderer of each visual object (skinned first), active or not.
+  template <class F>
+  void ForEachVisualRenderer(F&& f) const;
   void SetEmission(Engine::Color color, float emissionValue = 1, bool isInst = false);
   // One jolt: a few random bodies are thrown up and spun; false once one of them is switched off.
   bool Jolt();

@@ -163,9 +163,8 @@ void Enemy::DetectVisibleTargets() {
   if (!_isLive || !_isEnabledAi || !cone || !cone->gameObject()->activeInHierarchy()) return;
   const GameManager* game = GameManager::Instance();
   if (game && game->GameState() == GameState::Gameplay && !_isAlert && !cone->VisibleTargets().empty()) {
-    // A copy: the alert may change what the cone lists.
-    const std::vector<Engine::GameObject*> targets = cone->VisibleTargets();
-    TargetDetectionHelper::DetectionHelp(targets, [this](Engine::Vector3 position, bool isSeeBody, bool isInst) {
+    _seenTargets.assign(cone->VisibleTargets().begin(), cone->VisibleTargets().end());
+    TargetDetectionHelper::DetectionHelp(_seenTargets, [this](Engine::Vector3 position, bool isSeeBody, bool isInst) {
       StartAlert(position, isSeeBody, isInst);
     });
   }

@@ -6,15 +6,11 @@
 
 namespace Tarnwick {
 
-namespace {
-// The active weapon below the main character; hands that are put away are
-// inactive, so their weapons are passed over.
 IAimPointerReceiver* HeldWeapon() {
   GameManager* game = GameManager::Instance();
   Tarnwick::MainCharacter* character = game ? game->MainCharacter() : nullptr;
   return character ? character->GetComponentInChildren<IAimPointerReceiver>() : nullptr;
 }
-}  // namespace
 
 void AimPointer::OnPointerDown(const Engine::UI::PointerEventData&) {
   if (!Engine::Input::GetMouseButtonDown(0)) return;

@@ -16,6 +16,10 @@ class IAimPointerReceiver {
   virtual void OnPointerDown() = 0;
 };
 
+// The active weapon below the main character, or null; hands that are put
+// away are inactive, so their weapons are passed over.
+IAimPointerReceiver* HeldWeapon();
+
 class AimPointer : public Engine::Behaviour, public Engine::UI::IPointerDownHandler {
   TW_REFLECT(AimPointer, Engine::Behaviour)
  public:

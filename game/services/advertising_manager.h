@@ -30,6 +30,9 @@ class AdvertisingManager : public Engine::Behaviour {
   using Callback = std::function<void()>;
 
   static AdvertisingManager* Instance() { return instance_.get(); }
+  // Whether the manager is there and holds a rewarded advertisement; without
+  // the manager (a scene run on its own) none is ever loaded.
+  static bool IsRewardedReady() { return instance_ && instance_->IsRewardedLoaded(); }
 
   // How long no-thanks buttons stay hidden after a rewarded offer appears, in seconds.
   float NoThanksDelay() const { return _noThanksDelay; }

@@ -15,14 +15,14 @@ std::string UnlockId(std::string_view name, int levelIndex) {
   return "unlock " + std::string(name) + "|" + Progression(levelIndex);
 }
 // The publisher's level id counts from 0, as the stored level does.
-Engine::Publisher::LevelInfo LevelInfo(int levelIndex, std::string_view bow, std::string_view hands,
+Engine::Publisher::LevelInfo PublisherLevelInfo(int levelIndex, std::string_view bow, std::string_view hands,
                                        LevelType gameType) {
   return {std::to_string(levelIndex), std::string(bow), std::string(hands),
           std::string(Engine::EnumName(gameType))};
 }
 void SendLevelFinished(int levelIndex, std::string_view bow, std::string_view hands, LevelType gameType,
                        LevelFinishedResult result) {
-  Engine::Publisher::LevelFinished(LevelInfo(levelIndex, bow, hands, gameType),
+  Engine::Publisher::LevelFinished(PublisherLevelInfo(levelIndex, bow, hands, gameType),
                                    std::string(Engine::EnumName(result)), "", "");
 }
 }  // namespace
@@ -40,7 +40,7 @@ void AnalyticsManager::AnalyticsSendGameStart() {
 void AnalyticsManager::AnalyticsSendLevelStart(int levelIndex, std::string_view bow, std::string_view hands,
                                                LevelType gameType) {
   Engine::Analytics::ProgressionEvent(Engine::ProgressionStatus::Start, Progression(levelIndex));
-  Engine::Publisher::LevelStart(LevelInfo(levelIndex, bow, hands, gameType), true);
+  Engine::Publisher::LevelStart(PublisherLevelInfo(levelIndex, bow, hands, gameType), true);
 }
 
 void AnalyticsManager::AnalyticsSendLevelFail(int levelIndex, std::string_view bow, std::string_view hands,

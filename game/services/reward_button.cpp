@@ -5,16 +5,8 @@
 
 namespace Tarnwick {
 
-namespace {
-// Without the manager (a scene run on its own) no advertisement is ever loaded.
-bool IsRewardedLoaded() {
-  const AdvertisingManager* ads = AdvertisingManager::Instance();
-  return ads && ads->IsRewardedLoaded();
-}
-}  // namespace
-
 void RewardButton::OnEnable() {
-  SetActiveLoading(!IsRewardedLoaded());
+  SetActiveLoading(!AdvertisingManager::IsRewardedReady());
   if (AdvertisingManager* ads = AdvertisingManager::Instance()) {
     Engine::Ref<RewardButton> self(this);
     _loadedSubscription = ads->OnRewardedLoaded.Subscribe([self] {

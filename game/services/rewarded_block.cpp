@@ -3,12 +3,6 @@
 namespace Tarnwick {
 
 namespace {
-// Without the manager (a scene run on its own) no advertisement is ever loaded.
-bool IsRewardedLoaded() {
-  const AdvertisingManager* ads = AdvertisingManager::Instance();
-  return ads && ads->IsRewardedLoaded();
-}
-
 void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
   if (object) object->SetActive(active);
 }
@@ -84,7 +78,7 @@ void RewardedBlock::ApplyShow(bool isImmediate) {
 }
 
 void RewardedBlock::Reset() {
-  Apply(IsRewardedLoaded() ? Offer::Rewarded : Offer::Alternative);
+  Apply(AdvertisingManager::IsRewardedReady() ? Offer::Rewarded : Offer::Alternative);
   if (_parentButtons) _parentButtons->SetInteractable(true);
   _noThanksSequence.Kill();
   if (_noThanksCanvasGroup) {

@@ -1,6 +1,7 @@
 #include "game/ui/gameplay_page.h"
 
 #include "core/prefs/prefs_container.h"
+#include "game/ui/ui_tweens.h"
 
 #include <charconv>
 #include <string>
@@ -18,15 +19,6 @@ std::string FloatText(float value) {
   return std::string(buffer, end);
 }
 
-Tween::Handle ScaleTo(Engine::Transform* t, float scale, float duration) {
-  Engine::Ref<Engine::Transform> target(t);
-  return Tween::To([target] { return target ? target->localScale() : Engine::Vector3::one(); },
-                   [target](Engine::Vector3 s) {
-                     if (target) target->SetLocalScale(s);
-                   },
-                   Engine::Vector3::one() * scale, duration)
-      .SetTarget(t);
-}
 }  // namespace
 
 void GameplayPage::OnEnable() {
@@ -36,7 +28,9 @@ void GameplayPage::OnEnable() {
 Tween::Sequence GameplayPage::Pulse(Engine::UI::Text* text) {
   Engine::Transform* t = text->transform();
   Tween::Kill(t);
-  return Tween::NewSequence().Append(ScaleTo(t, kPulseScale, kPulseHalfTime)).Append(ScaleTo(t, 1, kPulseHalfTime));
+  return Tween::NewSequence()
+      .Append(UiTweens::ScaleTo(t, kPulseScale, kPulseHalfTime))
+      .Append(UiTweens::ScaleTo(t, 1, kPulseHalfTime));
 }
 
 void GameplayPage::SetXpForLevel(int count, bool isAnimated) {

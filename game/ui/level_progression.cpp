@@ -7,7 +7,7 @@
 namespace Tarnwick {
 
 namespace {
-constexpr float kPulseHalfTime = 0.35f;
+constexpr float kStripPulseHalfTime = 0.35f;
 constexpr float kOutDelay = 0.15f;
 constexpr float kOutTime = 0.3f;
 constexpr float kOutScale = 1.3f;
@@ -113,8 +113,8 @@ void LevelProgression::SetFill(float fill, bool isInst) {
   _fillTween = FillTo(fill);
   _pulse.Kill();
   _pulse = Tween::NewSequence()
-               .Append(ScaleTo(startScale * kPulseScale, kPulseHalfTime, Tween::Ease::InOutSine))
-               .Append(ScaleTo(startScale, kPulseHalfTime, Tween::Ease::InOutSine));
+               .Append(ScaleTo(startScale * kPulseScale, kStripPulseHalfTime, Tween::Ease::InOutSine))
+               .Append(ScaleTo(startScale, kStripPulseHalfTime, Tween::Ease::InOutSine));
 }
 
 void LevelProgression::SetNewGroupWithAnimation(const LevelGroupsData& group) {

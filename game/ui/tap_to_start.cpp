@@ -8,6 +8,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/level_events.h"
 #include "game/levels/level_manager.h"
+#include "game/player/aim_pointer.h"
 #include "game/player/main_character.h"
 #include "game/skins/new_item_alert.h"
 #include "game/tutorial/tutorial_controller.h"
@@ -81,6 +82,11 @@ void TapToStart::PointerClick() {
     superShoot->gameObject()->SetActive(isSuperShootTaught);
   if (LevelBase* level = game->LevelManager()->CurrentLevel().LevelBase()) level->LevelStart();
   if (_settingsMoveOut) _settingsMoveOut->Move(false);
+  if (IAimPointerReceiver* weapon = HeldWeapon()) weapon->OnPointerDown();
+}
+
+void StartDragArea::OnBeginDrag(const Engine::UI::PointerEventData&) {
+  if (_tapToStart && _tapToStart->isActiveAndEnabled()) _tapToStart->PointerClick();
 }
 
 }  // namespace Tarnwick

@@ -9,6 +9,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/reflect.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/pointer.h"
 #include "platform/ui/selectable.h"
 
 namespace Tarnwick {
@@ -36,8 +37,12 @@ class TapToStart : public Engine::Behaviour {
   // The group strip for the current level and the rank for the stored experience.
   void RefreshPage();
   // The start of the level: analytics, the game state Gameplay, the super
-  // shot control from its tutorial level on, the level's start and the
-  // settings panel back in its place.
+  // shot control from its tutorial level on, the level's start, the
+  // settings panel back in its place, and the held weapon armed so that the
+  // starting touch aims. A tap starts on its release, whose release also
+  // ends the arming (the interface runs before the touches of a frame): a
+  // tap never aims or fires. A start touch that turns into a drag
+  // (StartDragArea) starts while the finger is still down, and its drag aims.
   void PointerClick();
   bool IsInited() const { return _isInited; }
   SkinSelectorWindow* BowSelectorWindow() const { return _bowSelectorWindow.get(); }
@@ -62,6 +67,28 @@ class TapToStart : public Engine::Behaviour {
   Engine::Ref<RankProgressMenu> _rankProgressMenu;
   Engine::Ref<Engine::UI::Button> _tapArea;
   bool _isInited = false;
+};
+
+// On the start page's tap area: a touch that goes down on it and drags
+// before it lifts starts the level at once, so that the same drag aims (a
+// drag is never a click, so the tap area's button stays silent).
+class StartDragArea : public Engine::Behaviour,
+                      public Engine::UI::IBeginDragHandler,
+                      public Engine::UI::IDragHandler {
+  TW_REFLECT(StartDragArea, Engine::Behaviour)
+ public:
+  template <class V>
+  void Reflect(V& v) {
+    Behaviour::Reflect(v);
+    v("_tapToStart", _tapToStart);
+  }
+
+  void OnBeginDrag(const Engine::UI::PointerEventData& e) override;
+  // The drag itself is the weapon's, through the touch it armed.
+  void OnDrag(const Engine::UI::PointerEventData& e) override {}
+
+ private:
+  Engine::Ref<TapToStart> _tapToStart;
 };
 
 }  // namespace Tarnwick

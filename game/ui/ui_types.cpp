@@ -20,6 +20,7 @@ namespace Tarnwick {
 void RegisterUiTypes() {
   using Engine::Types::Register;
   Register<TapToStart>();
+  Register<StartDragArea>();
   Register<GameplayPage>();
   Register<ProgressBar>();
   Register<FadeScreen>();

@@ -54,7 +54,6 @@ void SlideAndFadeOut(Engine::Ref<Engine::UI::Text> label) {
 }
 
 AdvertisingManager* Ads() { return AdvertisingManager::Instance(); }
-bool IsRewardedLoaded() { return Ads() && Ads()->IsRewardedLoaded(); }
 
 }  // namespace
 
@@ -129,7 +128,7 @@ void WinPage::PrepareXpLabel() {
 
 bool WinPage::IsMultiplierOffered() const {
   const TutorialController* tutorial = GameManager::Instance()->TutorialController();
-  return IsRewardedLoaded() && Core::PrefsContainer::Level() >= tutorial->TutorialsCount();
+  return AdvertisingManager::IsRewardedReady() && Core::PrefsContainer::Level() >= tutorial->TutorialsCount();
 }
 
 void WinPage::ResetProgression() {
@@ -243,7 +242,7 @@ void WinPage::AfterCount(const XpCount& count) {
   // A rank rise with fewer than three keys and an advertisement to offer is
   // where the claim-gift page offers a random locked skin; it moves the page
   // on when it is done.
-  if (!count.isNewRank || Core::PrefsContainer::LootKey() >= kKeysForChests || !IsRewardedLoaded()) {
+  if (!count.isNewRank || Core::PrefsContainer::LootKey() >= kKeysForChests || !AdvertisingManager::IsRewardedReady()) {
     NextEvent();
     return;
   }

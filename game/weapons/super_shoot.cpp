@@ -15,11 +15,6 @@ namespace Tarnwick {
 namespace {
 int Stock() { return Core::PrefsContainer::SuperShootCount(); }
 void SetStock(int stock) { Core::PrefsContainer::SetSuperShootCount(stock); }
-// Without the manager (a scene run on its own) no advertisement is ever loaded.
-bool IsRewardedLoaded() {
-  const AdvertisingManager* ads = AdvertisingManager::Instance();
-  return ads && ads->IsRewardedLoaded();
-}
 }  // namespace
 
 float SuperShoot::PercentCharging() const {
@@ -84,7 +79,7 @@ void SuperShoot::StartCharge(float /*percent*/) {
 void SuperShoot::UpdateVisual() {
   const int stock = Stock();
   if (_counter) _counter->SetText(stock > 0 ? std::to_string(stock) : "");
-  const bool offered = stock <= 0 && IsRewardedLoaded();
+  const bool offered = stock <= 0 && AdvertisingManager::IsRewardedReady();
   if (_rewardIcon) _rewardIcon->gameObject()->SetActive(offered);
   if (offered) AnalyticsManager::AnalyticsSendAdOfferId(AdRewardType::super_shot);
 }

@@ -47,7 +47,7 @@ bool Holds(const AnimatorGraph::Condition& c, double value) {
   return false;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string QuotedName(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 }  // namespace
 
@@ -213,7 +213,7 @@ void Animator::Pose(const AnimatorGraph& graph) {
 }
 
 void Animator::Warn(const std::string& key, const std::string& message) const {
-  if (warned_.insert(key).second) Log::Warning("Animator of " + Quoted(gameObject()->name()) + ": " + message);
+  if (warned_.insert(key).second) Log::Warning("Animator of " + QuotedName(gameObject()->name()) + ": " + message);
 }
 
 // --- parameters ----------------------------------------------------------------
@@ -224,13 +224,13 @@ int Animator::Parameter(int id, std::string_view name, Kind kind) const {
   if (i >= 0 && !name.empty() && graph->parameters[size_t(i)].name != name) i = -1;
   if (i < 0) {
     Warn("parameter " + std::to_string(id),
-         "no parameter " + (name.empty() ? "with id " + std::to_string(id) : Quoted(name)));
+         "no parameter " + (name.empty() ? "with id " + std::to_string(id) : QuotedName(name)));
     return -1;
   }
   const auto& p = graph->parameters[size_t(i)];
   if (p.type != kind && !(kind == Kind::Bool && p.type == Kind::Trigger)) {
     Warn("type " + std::to_string(id) + " " + EnumName(kind),
-         "parameter " + Quoted(p.name) + " is a " + EnumName(p.type) + ", not a " + EnumName(kind));
+         "parameter " + QuotedName(p.name) + " is a " + EnumName(p.type) + ", not a " + EnumName(kind));
     return -1;
   }
   return i;
@@ -328,7 +328,7 @@ bool Animator::FindState(std::string_view state, int& layer, int& index) {
     }
   }
   Warn("state " + std::to_string(layer) + " " + std::string(state),
-       "no state " + Quoted(state) + (layer >= 0 ? " in layer " + std::to_string(layer) : std::string()));
+       "no state " + QuotedName(state) + (layer >= 0 ? " in layer " + std::to_string(layer) : std::string()));
   return false;
 }
 
@@ -446,7 +446,7 @@ void Animator::Send(const std::vector<AnimationEvent>& fired) {
     const int received = AnimationEvents::Send(target, event);
     if (!self) return;  // a receiver destroyed the animator
     if (received == 0)
-      Warn("event " + event.function, "no behaviour of the object receives the animation event " + Quoted(event.function));
+      Warn("event " + event.function, "no behaviour of the object receives the animation event " + QuotedName(event.function));
   }
 }
 

@@ -58,7 +58,8 @@ void AudioSource::Play() {
     return;
   }
   if (state_ != State::Paused) time_ = 0.0;
-  Trace::Emit("sound", {{"key", traceKey_.empty() ? clip_->name() : traceKey_}});
+  // Every shot and kill plays sounds: their trace fields are made only for a listener.
+  if (Trace::Enabled()) Trace::Emit("sound", {{"key", traceKey_.empty() ? clip_->name() : traceKey_}});
   Resume();
 }
 

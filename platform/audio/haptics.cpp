@@ -6,7 +6,7 @@ namespace Engine::Haptics {
 
 void Play(HapticPattern pattern) {
   const HapticPattern played = supported ? pattern : HapticPattern::Vibrate;
-  Trace::Emit("haptic", {{"pattern", EnumName(played)}});
+  if (Trace::Enabled()) Trace::Emit("haptic", {{"pattern", EnumName(played)}});
 }
 
 }  // namespace Engine::Haptics

@@ -1,7 +1,8 @@
 #pragma once
 // The trace: what happened in a run, as events with fields. The game and the
 // engine emit; a host may listen (the headless runner writes JSON lines).
-// Emitting with no listener costs one branch.
+// Emitting with no listener costs one branch, but the fields passed are made
+// all the same: a path that runs many times a frame asks Enabled() first.
 #include <nlohmann/json.hpp>
 
 #include <functional>

@@ -54,9 +54,10 @@ void NavMeshAgent::LeaveMesh() {
 bool NavMeshAgent::SetDestination(Vector3 target) {
   const std::shared_ptr<const NavMeshData> mesh = CurrentMesh();
   if (!mesh) return false;
-  NavMeshPath planned = mesh->FindPath(location_, target, NavMesh::kDestinationSearch);
-  if (planned.status == NavMeshPathStatus::Invalid) return false;
-  path_ = std::move(planned);
+  // Enemies ask for a new path every physics step: both lists keep their memory.
+  mesh->FindPath(location_, target, NavMesh::kDestinationSearch, planned_);
+  if (planned_.status == NavMeshPathStatus::Invalid) return false;
+  std::swap(path_, planned_);
   nextCorner_ = 1;  // the first corner is where the agent stands
   destination_ = target;
   return true;
@@ -69,7 +70,8 @@ bool NavMeshAgent::CalculatePath(Vector3 target, NavMeshPath& path) const {
 }
 
 void NavMeshAgent::ResetPath() {
-  path_ = NavMeshPath{};
+  path_.corners.clear();
+  path_.status = NavMeshPathStatus::Invalid;
   nextCorner_ = 0;
   desiredVelocity_ = Vector3::zero();
 }

@@ -125,6 +125,7 @@ class NavMeshAgent : public Behaviour {
   std::weak_ptr<const NavMeshData> mesh_;
   NavLocation location_;
   NavMeshPath path_;
+  NavMeshPath planned_;  // the path being planned, swapped with path_ when found
   size_t nextCorner_ = 0;  // the corner the agent walks towards
   Vector3 destination_;
   float currentSpeed_ = 0.0f;

@@ -83,9 +83,16 @@ NavLocation NavMeshData::Nearest(Vector3 point, Vector3 extents, bool* over) con
 
 NavMeshPath NavMeshData::FindPath(NavLocation start, Vector3 goal, Vector3 goalExtents) const {
   NavMeshPath path;
+  FindPath(start, goal, goalExtents, path);
+  return path;
+}
+
+void NavMeshData::FindPath(NavLocation start, Vector3 goal, Vector3 goalExtents, NavMeshPath& path) const {
+  path.corners.clear();
+  path.status = NavMeshPathStatus::Invalid;
   bool goalOnMesh = false;
   const NavLocation end = Nearest(goal, goalExtents, &goalOnMesh);
-  if (!start || !end) return path;
+  if (!start || !end) return;
 
   const dtNavMeshQuery& query = *detour_->query;
   dtPolyRef polygons[kMaxPathPolygons];
@@ -93,7 +100,7 @@ NavMeshPath NavMeshData::FindPath(NavLocation start, Vector3 goal, Vector3 goalE
   const dtStatus status = query.findPath(start.polygon, end.polygon, DetourPoint(start.position),
                                          DetourPoint(end.position), &detour_->filter, polygons, &count,
                                          kMaxPathPolygons);
-  if (dtStatusFailed(status) || count == 0) return path;
+  if (dtStatusFailed(status) || count == 0) return;
 
   // A search that cannot reach the goal ends at the polygon nearest to it.
   const bool reached = polygons[count - 1] == end.polygon;
@@ -104,10 +111,9 @@ NavMeshPath NavMeshData::FindPath(NavLocation start, Vector3 goal, Vector3 goalE
   int cornerCount = 0;
   if (dtStatusFailed(query.findStraightPath(DetourPoint(start.position), last, polygons, count, corners, nullptr,
                                             nullptr, &cornerCount, kMaxCorners)))
-    return path;
+    return;
   for (int i = 0; i < cornerCount; ++i) path.corners.push_back(ToVector(corners + 3 * i));
   path.status = reached && goalOnMesh ? NavMeshPathStatus::Complete : NavMeshPathStatus::Partial;
-  return path;
 }
 
 NavLocation NavMeshData::MoveAlongSurface(NavLocation from, Vector3 target) const {

@@ -59,6 +59,8 @@ class NavMeshData {
   // on a part the start cannot reach gives a partial path to the walkable
   // point closest to it; a goal with no mesh near it an invalid one.
   NavMeshPath FindPath(NavLocation start, Vector3 goal, Vector3 goalExtents) const;
+  // The same into `path`, whose corner list keeps its memory.
+  void FindPath(NavLocation start, Vector3 goal, Vector3 goalExtents, NavMeshPath& path) const;
   // Walks from `from` straight towards `target` on the mesh, sliding along
   // the edges it meets; the result stands on the mesh surface.
   NavLocation MoveAlongSurface(NavLocation from, Vector3 target) const;

@@ -54,13 +54,18 @@ void Visit(const Transform* t, const Matrix4x4& parentToWorld, const Rect& paren
 
 std::vector<DrawItem> BuildDrawList() {
   std::vector<DrawItem> out;
+  BuildDrawList(out);
+  return out;
+}
+
+void BuildDrawList(std::vector<DrawItem>& out) {
+  out.clear();
   for (const Canvas* canvas : Canvas::RootCanvases()) {
     const Transform* root = canvas->transform();
     const Transform* parent = root->parent();
     const GroupState above = parent ? CanvasGroup::StateOf(parent->gameObject()) : GroupState{};
     Visit(root, parent ? parent->localToWorldMatrix() : Matrix4x4::identity(), Rect{}, *canvas, above, out);
   }
-  return out;
 }
 
 bool InsideQuad(const std::array<Vector2, 4>& quad, Vector2 p) {

@@ -31,6 +31,8 @@ struct DrawItem {
 // Reads the layout as it stands; lay out first (Canvas::LayoutAll) when the
 // hierarchy changed since the last frame hook.
 std::vector<DrawItem> BuildDrawList();
+// The same into `out`, which keeps its memory (cleared first).
+void BuildDrawList(std::vector<DrawItem>& out);
 
 // Whether a point is inside (or on the edge of) a convex quad of screen
 // corners; false for a quad of no area.

@@ -126,7 +126,9 @@ bool EventSystem::Release(Pointer& p, Vector2 at, GameObject* hit) {
 // --- queries -------------------------------------------------------------------
 
 GameObject* Raycast(Vector2 screenPoint) {
-  const std::vector<DrawItem> items = BuildDrawList();
+  // Each frame of a touch asks: the list keeps its memory between calls.
+  static std::vector<DrawItem> items;
+  BuildDrawList(items);
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (it->blocksRaycasts && InsideQuad(it->rectCorners, screenPoint)) return it->element->gameObject();
   }

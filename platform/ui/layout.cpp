@@ -54,15 +54,18 @@ LayoutSizes LayoutSizesOf(const RectTransform& element, Axis axis) {
 }
 
 void ApplyLayout(Transform* root) {
-  // Every canvas lays out every frame: the list keeps its room from one
-  // frame to the next rather than allocate anew. Layout never nests.
-  static std::vector<LayoutGroup*> groups;
+  // Every canvas lays out every frame: the list of groups keeps its memory
+  // from one call to the next (taken out while in use, should a group's
+  // layout ever lay out another canvas).
+  static std::vector<LayoutGroup*> kept;
+  std::vector<LayoutGroup*> groups = std::move(kept);
   groups.clear();
   CollectGroups(root, groups);
   for (Axis axis : {Axis::Horizontal, Axis::Vertical}) {
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) (*it)->CalculateAlong(axis);
     for (LayoutGroup* g : groups) g->SetChildrenAlong(axis);
   }
+  kept = std::move(groups);
 }
 
 // --- LayoutGroup -------------------------------------------------------------

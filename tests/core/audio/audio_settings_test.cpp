@@ -96,7 +96,7 @@ TEST(ShippedSounds, EverySoundKeyHasASmallShortMonoClip) {
   const char* dir = std::getenv("TW_CONTENT_DIR");
   ASSERT_NE(dir, nullptr) << "TW_CONTENT_DIR names the content folder";
   Engine::RegisterAudioTypes();
-  RegisterAudioTypes();
+  Core::RegisterAudioTypes();
   RegisterSettingsTypes();
   RegisterSceneTypes();
   RegisterPrefsTypes();

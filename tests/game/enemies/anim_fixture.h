@@ -5,6 +5,7 @@
 #include "core/core_types.h"
 #include "core/settings/core_settings.h"
 #include "core/settings/settings.h"
+#include "hosts/app.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/engine/content.h"
@@ -27,8 +28,7 @@ class AnimFixture : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60;
 
   void SetUp() override {
-    static const bool installed = (Tween::InstallInFrameLoop(), true);
-    (void)installed;
+    App::InstallServices();
     Engine::World::Get().Reset();
     Tween::KillAll();
     Engine::Log::SetStderr(false);

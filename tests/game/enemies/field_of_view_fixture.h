@@ -5,28 +5,25 @@
 #include "game/enemies/field_of_view.h"
 #include "platform/engine/content.h"
 #include "platform/engine/layers.h"
-#include "platform/engine/log.h"
-#include "platform/engine/random.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/queries.h"
 #include "platform/render/render.h"
 #include "platform/tween/tween.h"
+#include "tests/game/world_fixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <cmath>
-#include <map>
 #include <string>
 
 namespace FovTests {
 
 inline constexpr int kRagdoll = 9, kObstacle = 12;
 inline constexpr float kEye = 0.5f;
-inline constexpr float kFrame = 1.0f / 60;
 
 // A point `distance` along the yaw `degrees` at `height`.
 inline Engine::Vector3 AtYaw(float degrees, float distance, float height = kEye) {
@@ -40,30 +37,12 @@ inline ::testing::AssertionResult Near(Engine::Vector3 expected, Engine::Vector3
                                        << ") but got (" << actual.x << ", " << actual.y << ", " << actual.z << ")";
 }
 
-// Writes designer fields by name as content does; "#name" is an entry of `refs`.
-class FieldWriter : public Engine::LoadContext {
- public:
-  explicit FieldWriter(std::map<std::string, Engine::Object*> refs) : LoadContext("test"), refs_(std::move(refs)) {}
-  Engine::Object* Resolve(std::string_view ref, std::string& why) override {
-    const auto found = refs_.find(std::string(ref.substr(1)));
-    if (ref.starts_with('#') && found != refs_.end()) return found->second;
-    why = "no such test object";
-    return nullptr;
-  }
+using GameTests::FieldWriter;
 
- private:
-  std::map<std::string, Engine::Object*> refs_;
-};
-
-class FovTest : public ::testing::Test {
+class FovTest : public GameTests::WorldTest {
  protected:
   void SetUp() override {
-    static const bool installed = (Tween::InstallInFrameLoop(), true);
-    (void)installed;
-    Engine::Log::SetStderr(false);
-    Engine::World::Get().Reset();
-    Tween::KillAll();
-    Engine::Random::InitState(7);
+    WorldTest::SetUp();
     std::array<std::string, Engine::Layers::kCount> names;
     names[0] = "Default";
     names[kRagdoll] = "EnemyRagdoll";
@@ -80,11 +59,9 @@ class FovTest : public ::testing::Test {
     ResetScene();
   }
   void TearDown() override {
-    Tween::KillAll();
-    Engine::World::Get().Reset();
+    WorldTest::TearDown();
     Engine::Content::ClearCache();
     Engine::Layers::ResetDefaults();
-    Engine::Log::SetStderr(true);
   }
 
   // An empty world but for a floor on no layer the cone looks at.

@@ -6,21 +6,17 @@
 #include "game/levels/level.h"
 #include "game/levels/level_preset.h"
 #include "platform/engine/log.h"
-#include "platform/engine/random.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/tween/tween.h"
+#include "tests/game/world_fixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <map>
 #include <string>
 #include <vector>
 
 namespace LevelTests {
-
-inline constexpr float kFrame = 1.0f / 60;
 
 // An enemy whose kill effects, deaths and pushes are written down.
 class TestEnemy : public Tarnwick::Enemy {
@@ -52,28 +48,9 @@ class TestEnemy : public Tarnwick::Enemy {
   std::vector<Engine::Vector3> forces;
 };
 
-// Writes designer fields the way content does, by their names; a reference
-// "#name" points at the entry of `refs` with that name.
-class FieldWriter : public Engine::LoadContext {
- public:
-  explicit FieldWriter(std::map<std::string, Engine::Object*> refs) : LoadContext("test"), refs_(std::move(refs)) {}
-  Engine::Object* Resolve(std::string_view ref, std::string& why) override {
-    const auto found = refs_.find(std::string(ref.substr(ref.starts_with('#') ? 1 : 0)));
-    if (found != refs_.end()) return found->second;
-    why = "no such test object";
-    return nullptr;
-  }
-  // Fails the test on any field the type does not take.
-  void Write(Engine::Object& target, const nlohmann::json& fields) {
-    target.type().load(target, fields, *this);
-    EXPECT_TRUE(ok()) << (errors().empty() ? "" : errors().front());
-  }
+using GameTests::FieldWriter;
 
- private:
-  std::map<std::string, Engine::Object*> refs_;
-};
-
-class LevelTest : public ::testing::Test {
+class LevelTest : public GameTests::WorldTest {
  public:
   // A station level: one station per entry, with that many enemies and
   // cameras, an alarm button each, a floor slab under the whole level and a
@@ -93,21 +70,14 @@ class LevelTest : public ::testing::Test {
 
  protected:
   void SetUp() override {
-    static const bool installed = (Tween::InstallInFrameLoop(), true);
-    (void)installed;
-    Engine::Log::SetStderr(false);
-    Engine::World::Get().Reset();
-    Tween::KillAll();
-    Engine::Random::InitState(7);
+    WorldTest::SetUp();
     sink_ = Engine::Log::AddSink([this](Engine::LogLevel level, std::string_view text) {
       if (level == Engine::LogLevel::Error) errors.emplace_back(text);
     });
   }
   void TearDown() override {
     Engine::Log::RemoveSink(sink_);
-    Tween::KillAll();
-    Engine::World::Get().Reset();
-    Engine::Log::SetStderr(true);
+    WorldTest::TearDown();
   }
 
   static void Frames(int count) {

@@ -1,4 +1,5 @@
 #include "game/player/infinity_finger.h"
+#include "hosts/app.h"
 #include "platform/tween/tween.h"
 #include "tests/game/player/player_fixture.h"
 
@@ -25,8 +26,7 @@ class InfinityFingerTest : public PlayerTest {
  protected:
   void SetUp() override {
     PlayerTest::SetUp();
-    static const bool installed = (Tween::InstallInFrameLoop(), true);
-    (void)installed;
+    App::InstallServices();
     Tween::KillAll();
   }
   void TearDown() override {

@@ -14,9 +14,9 @@ namespace {
 using Core::PrefsContainer;
 using Tarnwick::GameState;
 
-constexpr const char* kRewarded = "Canvas/Lose/RewardedBlock/Rewarded";
-constexpr const char* kAlternative = "Canvas/Lose/RewardedBlock/Alternative";
-constexpr const char* kNoThanks = "Canvas/Lose/RewardedBlock/NoThanks";
+constexpr const char* kLoseRewarded = "Canvas/Lose/RewardedBlock/Rewarded";
+constexpr const char* kLoseAlternative = "Canvas/Lose/RewardedBlock/Alternative";
+constexpr const char* kLoseNoThanks = "Canvas/Lose/RewardedBlock/NoThanks";
 
 // An enemy that stands still and dies when told; the character counts it.
 class TargetEnemy : public Tarnwick::Enemy {
@@ -112,11 +112,11 @@ TEST_F(LosePageTest, TheReviveIsOfferedOnceTheFirstStationIsBehindThePlayerOrOnA
       Game().ChangeGameState(GameState::Gameplay);
     }
     Lose();
-    EXPECT_EQ(bool(Shown(kRewarded)), c.offered);
-    EXPECT_EQ(IsUsable(kNoThanks), c.offered) << "usable at once with the offer";
-    EXPECT_EQ(bool(Shown(kAlternative)), !c.offered);
+    EXPECT_EQ(bool(Shown(kLoseRewarded)), c.offered);
+    EXPECT_EQ(IsUsable(kLoseNoThanks), c.offered) << "usable at once with the offer";
+    EXPECT_EQ(bool(Shown(kLoseAlternative)), !c.offered);
     if (!c.offered) {
-      Click(kNoThanks);
+      Click(kLoseNoThanks);
       EXPECT_EQ(Game().GameState(), GameState::Lose) << "the hidden no-thanks button does nothing";
     }
     EndProcess();
@@ -135,7 +135,7 @@ TEST_F(LosePageTest, TheRevivingAdvertisementContinuesAtTheLostStationWithTheEar
     Lose();
     Engine::Ref<Tarnwick::Level> lost = Level();
 
-    Click(kRewarded);
+    Click(kLoseRewarded);
     EXPECT_EQ(Game().GameState(), GameState::Gameplay);
     EXPECT_NE(Level(), lost.get()) << "a fresh copy of the level";
     EXPECT_EQ(Level()->CurrentPressetIndex(), 1);
@@ -153,7 +153,7 @@ TEST_F(LosePageTest, TheRestartRebuildsTheLevelAndWaitsForTheTap) {
     const char* button;
   };
   StartProcess();
-  for (Case c : {Case{0, kAlternative}, Case{1, kNoThanks}}) {
+  for (Case c : {Case{0, kLoseAlternative}, Case{1, kLoseNoThanks}}) {
     SCOPED_TRACE(c.button);
     TapToStart();
     for (int i = 0; i < c.stations; ++i) {

@@ -264,6 +264,41 @@ TEST_F(WeaponPlayTest, EveryOtherWeaponAimedAtTheHeadByTheFingerKills) {
   }
 }
 
+// --- the start touch ----------------------------------------------------------------
+
+// The touch that starts the level on the start page aims when it turns into a
+// drag, and its release fires; a plain tap only starts the level.
+TEST_F(WeaponPlayTest, TheStartTouchAimsWhenItDragsAndATapOnlyStarts) {
+  const Vector2 centre{Engine::Screen::width * 0.5f, Engine::Screen::height * 0.5f};
+  StartProcess();
+  Tap(centre.x, centre.y);
+  ASSERT_TRUE(RunUntil([this] { return Game().GameState() == Tarnwick::GameState::Gameplay; }, 30));
+  Frames(30);
+  EXPECT_FALSE(Bow().IsAiming()) << "a tap does not aim";
+  EXPECT_FALSE(Bow().IsPointerDown()) << "nor does it leave the weapon armed";
+  EXPECT_EQ(ShotArrows(), 0);
+  EndProcess();
+
+  StartProcess();
+  finger = centre;
+  Engine::Input::PointerDown(finger);
+  Frames(1);
+  EXPECT_EQ(Game().GameState(), Tarnwick::GameState::TapToPlay) << "a press alone does not start";
+  for (int step = 0; step < 3; ++step) {
+    finger = finger + Vector2{0, 8};
+    Engine::Input::PointerMove(finger);
+    Frames(1);
+  }
+  ASSERT_EQ(Game().GameState(), Tarnwick::GameState::Gameplay) << "the drag started the level";
+  Frames(2);
+  EXPECT_TRUE(Bow().IsAiming()) << "and the same touch aims";
+  EXPECT_EQ(ShotArrows(), 0);
+  Release();
+  EXPECT_TRUE(RunUntil([] { return ShotArrows() == 1; }, 30)) << "its release fires";
+  Frames(30);
+  EXPECT_EQ(Game().GameState(), Tarnwick::GameState::Gameplay) << "the release was no second start";
+}
+
 // --- the shot cycle -----------------------------------------------------------------
 
 TEST_F(WeaponPlayTest, AReleaseDuringThePrepareBlendFiresWhenTheBlendCompletes) {

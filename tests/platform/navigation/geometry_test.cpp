@@ -23,12 +23,6 @@ NavGeometry FloorGeometry() {
   return g;
 }
 
-// Where a walk along the floor from x = -8 towards x = 8 at z = 0 is stopped.
-float StoppedAtX() {
-  NavMeshHit hit;
-  return Engine::NavMesh::Raycast({-8, 0, 0}, {8, 0, 0}, hit) ? hit.position.x : 8.0f;
-}
-
 }  // namespace
 
 TEST_F(NavigationTest, BoxTopIsWalkableAndItsSidesBlockUnderAnyTransform) {
@@ -55,7 +49,7 @@ TEST_F(NavigationTest, BoxTopIsWalkableAndItsSidesBlockUnderAnyTransform) {
     NavMeshHit hit;
     ASSERT_TRUE(Engine::NavMesh::SamplePosition({0, 1, 0}, 0.2f, hit));
     EXPECT_NEAR(hit.position.y, 1, 0.1);
-    EXPECT_NEAR(StoppedAtX(), -3 - 0.5f, kCell);
+    EXPECT_NEAR(NavTest::StoppedAtX(), -3 - 0.5f, kCell);
   }
 }
 
@@ -78,7 +72,7 @@ TEST_F(NavigationTest, RoundShapesBlockTheFloorAroundThem) {
     Engine::NavBuildResult built = Build(g);
     ASSERT_TRUE(built.data) << built.error;
     Engine::NavMeshInstance placed(built.data);
-    EXPECT_NEAR(StoppedAtX(), c.blockedAtX, kCell);
+    EXPECT_NEAR(NavTest::StoppedAtX(), c.blockedAtX, kCell);
   }
 }
 
@@ -122,7 +116,7 @@ TEST_F(NavigationTest, ConvexTrianglesFaceOutwardsHoweverWound) {
   // Both halves of the top, the one wound wrong included.
   EXPECT_TRUE(Engine::NavMesh::SamplePosition({1.5f, 1, -1.5f}, 0.2f, hit));
   EXPECT_TRUE(Engine::NavMesh::SamplePosition({-1.5f, 1, 1.5f}, 0.2f, hit));
-  EXPECT_NEAR(StoppedAtX(), -3.5f, kCell);
+  EXPECT_NEAR(NavTest::StoppedAtX(), -3.5f, kCell);
 }
 
 TEST_F(NavigationTest, TrianglesWithBadIndicesAreRefused) {

@@ -43,6 +43,12 @@ inline Level WallLevel() {
   return level;
 }
 
+// Where a walk along the built mesh from x = -8 towards x = 8 at `z` is stopped.
+inline float StoppedAtX(float z = 0) {
+  Engine::NavMeshHit hit;
+  return Engine::NavMesh::Raycast({-8, 0, z}, {8, 0, z}, hit) ? hit.position.x : 8.0f;
+}
+
 }  // namespace NavTest
 
 class NavigationTest : public ::testing::Test {

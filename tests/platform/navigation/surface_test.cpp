@@ -50,11 +50,6 @@ bool OpenAcross(float z = 0) {
   return !Engine::NavMesh::Raycast({-8, 0, z}, {8, 0, z}, hit);
 }
 
-float StoppedAtX(float z = 0) {
-  NavMeshHit hit;
-  return Engine::NavMesh::Raycast({-8, 0, z}, {8, 0, z}, hit) ? hit.position.x : 8.0f;
-}
-
 }  // namespace
 
 TEST_F(NavigationTest, LevelBuiltAtTheEndOfItsFrameIsWalkedRoundItsWall) {
@@ -170,7 +165,7 @@ TEST_F(NavigationTest, ColliderShapesBlockWhereThePhysicsWorldHasThem) {
     ColliderLevel level;
     c.make(level);
     ASSERT_TRUE(level.surface->BuildNavMesh());
-    EXPECT_NEAR(StoppedAtX(), c.blockedAtX, NavTest::kCell);
+    EXPECT_NEAR(NavTest::StoppedAtX(), c.blockedAtX, NavTest::kCell);
     World::Get().DestroyImmediate(level.root);
   }
 }
