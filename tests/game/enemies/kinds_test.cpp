@@ -6,8 +6,10 @@
 #include "game/enemies/enemy_with_radio.h"
 #include "game/enemies/simple_enemy.h"
 #include "game/player/main_character.h"
-#include "platform/animation/animation_events.h"
 #include "game/weapons/targets_manager.h"
+#include "platform/animation/animation_events.h"
+#include "platform/engine/content.h"
+#include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "tests/game/enemies/kinds_fixture.h"
 
@@ -43,15 +45,23 @@ TEST_F(KindsTest, TheTemplateHoldsEveryKindShowingItsGear) {
   EXPECT_FALSE(shown(armored, "BellyButton"));
   EXPECT_TRUE(shown(radio, "Radio"));
   EXPECT_FALSE(shown(simple, "Radio"));
-  // Each kind wears its own colour on the same model.
+  // Each kind wears its own colour on the same model (on its own copy of
+  // the uniform, which it fades and lights on its own).
   const auto uniform = [](const Tarnwick::Enemy& enemy) {
     return enemy.transform()->Find("Model/Visual/Body")->gameObject()->GetComponent<Engine::SkinnedMeshRenderer>()
-        ->sharedMaterial()->path();
+        ->sharedMaterial()->color();
   };
-  EXPECT_EQ(uniform(simple), "materials/enemies/Body");
-  EXPECT_EQ(uniform(armored), "materials/enemies/BodyArmored");
-  EXPECT_EQ(uniform(button), "materials/enemies/BodyButton");
-  EXPECT_EQ(uniform(radio), "materials/enemies/BodyRadio");
+  const auto colourOf = [](const char* path) {
+    Engine::ContentErrors errors;
+    const auto* material = Engine::Content::Load<Engine::Material>(path, errors);
+    EXPECT_NE(material, nullptr) << errors.Joined();
+    return material ? material->color() : Engine::Color{};
+  };
+  EXPECT_EQ(uniform(simple), colourOf("materials/enemies/Body"));
+  EXPECT_EQ(uniform(armored), colourOf("materials/enemies/BodyArmored"));
+  EXPECT_EQ(uniform(button), colourOf("materials/enemies/BodyButton"));
+  EXPECT_EQ(uniform(radio), colourOf("materials/enemies/BodyRadio"));
+  EXPECT_NE(colourOf("materials/enemies/Body"), colourOf("materials/enemies/BodyArmored"));
   for (size_t station : {0u, 1u}) {
     Tarnwick::AlertButton* alarm = Station(station).AlertButton();
     ASSERT_TRUE(alarm);
