@@ -1,6 +1,7 @@
 #include "game/ui/gameplay_page.h"
 
 #include "core/prefs/prefs_container.h"
+#include "platform/ui/text_table.h"
 
 #include <charconv>
 #include <string>
@@ -30,7 +31,7 @@ Tween::Handle ScaleTo(Engine::Transform* t, float scale, float duration) {
 }  // namespace
 
 void GameplayPage::OnEnable() {
-  if (_level) _level->SetText("关卡 " + std::to_string(Core::PrefsContainer::Level() + 1));
+  if (_level) _level->SetText(Engine::Texts::Format("LevelTitle", std::to_string(Core::PrefsContainer::Level() + 1)));
 }
 
 Tween::Sequence GameplayPage::Pulse(Engine::UI::Text* text) {
