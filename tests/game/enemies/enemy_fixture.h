@@ -21,7 +21,6 @@ class EnemyTest : public GameTests::GameTest {
  protected:
   static constexpr const char* kHips = "Model/Armature/Hips";
   static constexpr const char* kSpine = "Model/Armature/Hips/Spine";
-  static constexpr const char* kFaces = "Model/Armature/Hips/Spine/Head/Faces";
 
   static constexpr const char* kFirstLevel = "prefabs/levels/Station01";
 
@@ -43,7 +42,7 @@ class EnemyTest : public GameTests::GameTest {
   static Engine::Rigidbody* Body(const Tarnwick::Enemy& enemy, const std::string& path);
   // The material copy of a body part's mesh, the one the kill effects fade.
   static Engine::Material* BodyMaterial(const Tarnwick::Enemy& enemy, const std::string& bonePath);
-  // The face objects that are shown.
+  // The name of the face texture shown ("FaceDead"), none for a blank face.
   static std::vector<std::string> ShownFaces(const Tarnwick::Enemy& enemy);
 
   // An arrow's hit on the enemy's spine, flying along `flight`.
