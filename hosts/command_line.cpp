@@ -156,6 +156,7 @@ int RunCommandLine(int argc, char** argv) {
   playCmd->add_option("--frames", play.frames, "frames of 1/60 s to run, then quit (default: until the window closes)")
       ->check(kFrames);
   playCmd->add_option("--screenshot", play.screenshot, "PNG file for the last frame of the run");
+  playCmd->add_option("--script", play.script, "script of commands, run beside the mouse")->check(CLI::ExistingFile);
   std::string playLanguage = Engine::Texts::LanguageFromLocale();
   playCmd->add_option("--lang", playLanguage, "language of the texts (default: the system locale's)")->check(kLanguage);
   playCmd->add_flag("--development,!--no-development", Engine::Build::isDevelopment,

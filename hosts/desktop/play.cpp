@@ -10,15 +10,22 @@
 #include "hosts/desktop/sdl_input.h"
 #include "hosts/desktop/ui_renderer.h"
 #include "hosts/desktop/window.h"
+#include "hosts/headless/script.h"
+#include "hosts/headless/script_executor.h"
 #include "platform/engine/content.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
+#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/sdk/publisher.h"
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
+#include <vector>
 
 namespace Desktop {
 
@@ -39,6 +46,22 @@ std::unique_ptr<OpenAlBackend> OpenAudio() {
   auto audio = OpenAlBackend::Open(why);
   if (!audio) Engine::Log::Info("audio: " + why + "; the game runs silently");
   return audio;
+}
+
+// The script's commands, or none with the reasons on stderr.
+std::optional<std::vector<Headless::Command>> ReadScript(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::cerr << file.generic_string() << ": cannot read the script\n";
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<Headless::ParseError> errors;
+  auto commands = Headless::ParseScript(text.str(), errors);
+  for (const auto& e : errors) std::cerr << file.generic_string() << ":" << e.line << ": " << e.message << "\n";
+  if (!errors.empty()) return std::nullopt;
+  return commands;
 }
 
 void OpenFont(FontAtlas& atlas) {
@@ -155,6 +178,12 @@ void Pace(Uint64 frameStart) {
 }  // namespace
 
 int Play(const PlayOptions& options) {
+  std::vector<Headless::Command> commands;
+  if (!options.script.empty()) {
+    auto read = ReadScript(options.script);
+    if (!read) return 2;
+    commands = std::move(*read);
+  }
   // The whole folder first: the play scene loads behind the loading page, and
   // a broken one would leave that page up for ever.
   auto problems = App::CheckContent(options.setup.content);
@@ -192,12 +221,27 @@ int Play(const PlayOptions& options) {
   }
   Engine::World::Get().ActivateScene(first);
 
+  // The script's conditions read the trace, which the window keeps nowhere else.
+  Headless::ScriptRun script(std::move(commands));
+  Engine::Trace::SetListener([&script](std::string_view event, const nlohmann::json& fields) {
+    nlohmann::json line = {{"frame", Engine::Time::frameCount}, {"time", Engine::Time::time}, {"event", event}};
+    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    script.Record(line);
+  });
+  struct StopTracing {
+    ~StopTracing() { Engine::Trace::SetListener({}); }
+  } stopTracing;
+
   const bool fixedStep = options.frames >= 0;
   const std::filesystem::path* capture = options.screenshot.empty() ? nullptr : &options.screenshot;
   window->SetVsync(!fixedStep);
   Uint64 last = SDL_GetPerformanceCounter();
   for (int frame = 0; !fixedStep || frame < options.frames; ++frame) {
     if (!session.PumpEvents()) break;
+    if (!script.BeforeFrame()) {
+      std::cerr << script.failure() << "\n";
+      return 1;
+    }
     const Uint64 now = SDL_GetPerformanceCounter();
     const float real = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
     last = now;

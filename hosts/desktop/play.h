@@ -19,10 +19,15 @@ struct PlayOptions {
   int frames = -1;
   // Where the last frame of the run goes as a PNG; empty for none.
   std::filesystem::path screenshot;
+  // A script of the headless runner's commands that drives the game from the
+  // first frame on, beside the mouse; empty for none.
+  std::filesystem::path script;
 };
 
 // Exit status: 0 when the run ended (the window closed or the frames ran);
-// 2 for bad content, no window or a screenshot that cannot be written.
+// 1 when a command of the script failed (the reason is on stderr);
+// 2 for bad content, a bad script, no window or a screenshot that cannot be
+// written.
 int Play(const PlayOptions& options);
 
 }  // namespace Desktop
