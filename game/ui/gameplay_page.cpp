@@ -46,6 +46,7 @@ void GameplayPage::SetXpForLevel(int count, bool isAnimated) {
   if (!isAnimated) return;
   _xpScaleSequence.Kill();
   _xpScaleSequence = Pulse(_counter.get());
+  if (_coinFlight) _coinFlight->Fly();
 }
 
 void GameplayPage::SetXpMultiplier(float count, bool isAnimated) {

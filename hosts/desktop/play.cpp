@@ -2,6 +2,7 @@
 
 #include "hosts/content_check.h"
 #include "hosts/desktop/font_atlas.h"
+#include "hosts/desktop/gl_api.h"
 #include "hosts/desktop/gpu_cache.h"
 #include "hosts/desktop/openal_backend.h"
 #include "hosts/desktop/placeholder_ads.h"
@@ -21,6 +22,7 @@
 #include "platform/sdk/publisher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -73,6 +75,21 @@ void OpenFont(FontAtlas& atlas) {
     Engine::Log::Warning(error + "; texts are not drawn");
 }
 
+// The part of the window the game draws in: all of a portrait window, and
+// a portrait strip in the middle of a landscape one, so that the pages keep
+// the shape they are laid out for instead of piling up on a short screen.
+struct GameViewport {
+  int x = 0, width = 1, height = 1;
+};
+
+GameViewport Letterbox(Engine::Vector2 drawable) {
+  const int width = std::max(1, int(drawable.x)), height = std::max(1, int(drawable.y));
+  if (width <= height) return {0, width, height};
+  const float portrait = float(Engine::Screen::kDefaultWidth) / float(Engine::Screen::kDefaultHeight);
+  const int strip = std::max(1, int(std::lround(float(height) * portrait)));
+  return {(width - strip) / 2, strip, height};
+}
+
 // Everything the window needs while the game runs, made and let go of in
 // an order that keeps the engine from reaching a part that is gone.
 class Session {
@@ -98,7 +115,7 @@ class Session {
 
   // False once the window has been closed.
   bool PumpEvents() {
-    input_.SetSizes(window_.size(), window_.drawableSize());
+    input_.SetSizes(window_.size(), window_.drawableSize(), float(Letterbox(window_.drawableSize()).x));
     // A panel that has just come up takes over: what the game held is let go.
     if (ads_.showing() && !adWasShowing_) input_.ReleaseAll();
     adWasShowing_ = ads_.showing();
@@ -108,7 +125,8 @@ class Session {
       if (!ads_.showing()) {
         input_.Handle(e);
       } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-        ads_.Press(input_.ToScreen(e.button.x, e.button.y), window_.drawableSize());
+        ads_.Press(input_.ToScreen(e.button.x, e.button.y),
+                   {float(Engine::Screen::width), float(Engine::Screen::height)});
       }
     }
     return true;
@@ -117,9 +135,9 @@ class Session {
   // One frame of `dt` seconds, drawn and shown; with `capture`, what it
   // drew is written there as a PNG before it is shown.
   void RunFrame(float dt, const std::filesystem::path* capture) {
-    const Engine::Vector2 drawable = window_.drawableSize();
-    Engine::Screen::width = std::max(1, int(drawable.x));
-    Engine::Screen::height = std::max(1, int(drawable.y));
+    viewport_ = Letterbox(window_.drawableSize());
+    Engine::Screen::width = viewport_.width;
+    Engine::Screen::height = viewport_.height;
     capture_ = capture;
     Engine::Input::BeginFrame();
     Engine::World::Get().RunFrame(dt);
@@ -139,15 +157,25 @@ class Session {
   // Over the screen the frame's cameras and canvases were sized for.
   void Draw() {
     const Engine::Vector2 size{float(Engine::Screen::width), float(Engine::Screen::height)};
-    scene_->Draw(Engine::Screen::width, Engine::Screen::height);
+    const bool letterboxed = viewport_.x > 0;
+    if (letterboxed) {
+      // Black bars beside the game, which then draws inside its strip only.
+      gl::ClearColor(0, 0, 0, 1);
+      gl::Clear(GL_COLOR_BUFFER_BIT);
+      gl::Enable(GL_SCISSOR_TEST);
+      gl::Scissor(viewport_.x, 0, viewport_.width, viewport_.height);
+    }
+    scene_->Draw(Engine::Screen::width, Engine::Screen::height, viewport_.x, 0);
     ui_->Begin(size);
     ui_->DrawCanvases();
     ads_.Draw(*ui_, size);
     ui_->End();
+    if (letterboxed) gl::Disable(GL_SCISSOR_TEST);
     if (capture_) {
       captureTaken_ = true;
       captureError_.clear();
-      WriteScreenshot(*capture_, Engine::Screen::width, Engine::Screen::height, captureError_);
+      const Engine::Vector2 window = window_.drawableSize();
+      WriteScreenshot(*capture_, int(window.x), int(window.y), captureError_);
       capture_ = nullptr;
     }
   }
@@ -162,6 +190,7 @@ class Session {
   SdlInput input_;
   int drawHook_ = 0;
   bool adWasShowing_ = false;
+  GameViewport viewport_;
   const std::filesystem::path* capture_ = nullptr;
   bool captureTaken_ = false;
   std::string captureError_;
@@ -258,8 +287,8 @@ int Play(const PlayOptions& options) {
     return 2;
   }
   std::cout << "screenshot " << options.screenshot.generic_string() << ": scene " << Engine::Scenes::ActiveSceneName()
-            << ", frame " << Engine::Time::frameCount << ", " << Engine::Screen::width << "x" << Engine::Screen::height
-            << "\n";
+            << ", frame " << Engine::Time::frameCount << ", " << int(window->drawableSize().x) << "x"
+            << int(window->drawableSize().y) << "\n";
   return 0;
 }
 

@@ -79,7 +79,10 @@ void main() {
     rgb = albedo.rgb * (uAmbient + uLightColor * diffuse);
   }
   rgb += albedo.rgb * uEmission;
-  rgb = mix(rgb, vec3(1.0), clamp(uColoress, 0.0, 1.0));
+  // Drained of colour: a pale grey that keeps the light and shade of the
+  // surface, so a dead body still reads as a body and not a flat cut-out.
+  vec3 drained = mix(vec3(dot(rgb, vec3(0.299, 0.587, 0.114))), vec3(1.0), 0.35);
+  rgb = mix(rgb, drained, clamp(uColoress, 0.0, 1.0));
   rgb = mix(rgb, uFogColor, FogAmount(distance(vWorld, uCameraPosition)));
   oColor = vec4(rgb, albedo.a);
 }
@@ -234,8 +237,8 @@ SceneRenderer::~SceneRenderer() {
   gl::DeleteProgram(sky_->id);
 }
 
-void SceneRenderer::Draw(int width, int height) {
-  gl::Viewport(0, 0, width, height);
+void SceneRenderer::Draw(int width, int height, int x, int y) {
+  gl::Viewport(x, y, width, height);
   gl::DepthMask(GL_TRUE);
   const std::vector<Engine::Camera*> cameras = Engine::Camera::allCameras();
   if (cameras.empty()) {

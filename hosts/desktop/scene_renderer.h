@@ -32,7 +32,7 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // Draws into the current framebuffer, of this many pixels.
-  void Draw(int width, int height);
+  void Draw(int width, int height, int x = 0, int y = 0);
 
  private:
   struct Program;

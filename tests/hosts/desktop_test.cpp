@@ -598,7 +598,8 @@ TEST_F(DesktopWindow, MaterialsLightingAndTheInterfaceShowAsTheyShould) {
       {"an unlit material in its colour", at(-2, 1.8f), {255, 0, 255}},
       // 0.5 x (ambient 0.2 + a white light straight onto the face)
       {"a lit face", at(0, 1.8f), {153, 153, 153}},
-      {"_Coloress 1 turns a surface white", at(2, 1.8f), {255, 255, 255}},
+      // drained of colour: its grey (0.299 of red) lifted a third of the way to white
+      {"_Coloress 1 drains a surface to a pale grey", at(2, 1.8f), {139, 139, 139}},
       // 0.4 x (0.2 + 1) lit, plus 0.4 x 1 of its own
       {"_Emission adds the surface's own colour", at(-2, -0.2f), {224, 0, 0}},
       {"a transparent material blends over what is behind", at(0, -0.2f), {128, 0, 26}},
@@ -620,6 +621,40 @@ TEST_F(DesktopWindow, MaterialsLightingAndTheInterfaceShowAsTheyShould) {
   EXPECT_GT(left, 40) << "ink of the title left of the centre";
   EXPECT_GT(right, 40) << "ink of the title right of the centre";
   EXPECT_EQ(Count(*shot, {255, 255, 0}, 0, 0, 240, 260), 0) << "the title stays in its box";
+}
+
+// A landscape window shows the portrait game in a strip in its middle, the
+// rest black, and takes the mouse in the strip's own pixels.
+TEST_F(DesktopWindow, ALandscapeWindowShowsThePortraitGameBetweenBlackBars) {
+  WriteProbeContent([&](const fs::path& p, const std::string& text) { Write("probe" / p, text); });
+  StartUpSettings(dir / "probe");
+  std::string out;
+  auto shot = Screenshot((dir / "probe").string(), 3, "--width 320 --height 240", out);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->width(), 320);
+  EXPECT_NE(out.find("240"), std::string::npos) << out;
+  // The strip: 240 * 9 / 16 = 135 pixels wide, from x = 92.
+  const Rgb black{0, 0, 0};
+  EXPECT_TRUE(Near(PixelAt(*shot, 10, 120), black, 4)) << Text(PixelAt(*shot, 10, 120));
+  EXPECT_TRUE(Near(PixelAt(*shot, 310, 120), black, 4)) << Text(PixelAt(*shot, 310, 120));
+  EXPECT_TRUE(Near(PixelAt(*shot, 90, 35), black, 4)) << "the bar starts inside the strip";
+  EXPECT_TRUE(Near(PixelAt(*shot, 92 + 40, 35), {0, 255, 0}, 4)) << Text(PixelAt(*shot, 92 + 40, 35));
+  EXPECT_TRUE(Near(PixelAt(*shot, 92 + 67, 144), {0, 0, 51}, 4)) << "the camera's background in the strip";
+}
+
+// The window runs the headless runner's scripts; a failed expectation ends it with 1.
+TEST_F(DesktopWindow, AScriptDrivesTheWindowAndAFailedExpectationEndsIt) {
+  WriteProbeContent([&](const fs::path& p, const std::string& text) { Write("probe" / p, text); });
+  StartUpSettings(dir / "probe");
+  Write("good.txt", "wait-until scene Probe within 5\nwait 2\nexpect frame == 2\n");
+  Write("bad.txt", "wait 1\nexpect scene Elsewhere\n");
+  const std::string run = "play --content " + (dir / "probe").string() + " --data-dir " + (dir / "data").string() +
+                          " --width 240 --height 320 --frames 6 --script ";
+  const ProgramRun good = Program(run + (dir / "good.txt").string(), true);
+  EXPECT_EQ(good.status, 0) << good.out;
+  const ProgramRun bad = Program(run + (dir / "bad.txt").string(), true);
+  EXPECT_EQ(bad.status, 1) << bad.out;
+  EXPECT_NE(bad.out.find("script line 2: expect scene Elsewhere"), std::string::npos) << bad.out;
 }
 
 TEST_F(DesktopWindow, TheGameSceneOfTheShippedContentIsDrawn) {
