@@ -24,6 +24,8 @@ void DailyRewardElement::Init(const DailyRewardData& data, int index) {
   if (_rewardText)
     _rewardText->SetText(data.RewardType == DailyRewardType::Xp ? std::to_string(data.XpCount)
                                                                    : Engine::Texts::Get(data.RewardText));
+  if (_rewardIcon)
+    _rewardIcon->SetSprite(data.RewardType == DailyRewardType::Xp ? _xpSprite.get() : _skinsSprite.get());
 }
 
 void DailyRewardElement::SetClaimed(bool isClaimed) {
