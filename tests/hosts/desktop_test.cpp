@@ -491,6 +491,8 @@ class DesktopWindow : public TempDir {
     fs::copy(fs::path(ContentDir()) / "Resources/Engine", content / "Resources/Engine", fs::copy_options::recursive);
   }
   // Plays a content folder for some frames and loads the picture it wrote.
+  // The probe scene below in a content folder of its own, ready to start.
+  std::string WriteProbe();
   std::unique_ptr<Engine::Texture> Screenshot(const std::string& content, int frames, const std::string& size,
                                               std::string& out) {
     const fs::path png = dir / "shot.png";
@@ -574,13 +576,18 @@ void WriteProbeContent(const std::function<void(const fs::path&, const std::stri
             "renderQueue": 3000}})");
 }
 
+std::string DesktopWindow::WriteProbe() {
+  WriteProbeContent([&](const fs::path& p, const std::string& text) { Write("probe" / p, text); });
+  StartUpSettings(dir / "probe");
+  return (dir / "probe").string();
+}
+
 }  // namespace
 
 TEST_F(DesktopWindow, MaterialsLightingAndTheInterfaceShowAsTheyShould) {
-  WriteProbeContent([&](const fs::path& p, const std::string& text) { Write("probe" / p, text); });
-  StartUpSettings(dir / "probe");
+  const std::string probe = WriteProbe();
   std::string out;
-  auto shot = Screenshot((dir / "probe").string(), 3, "--width 240 --height 320", out);
+  auto shot = Screenshot(probe, 3, "--width 240 --height 320", out);
   ASSERT_TRUE(shot);
   ASSERT_EQ(shot->width(), 240);
   ASSERT_EQ(shot->height(), 320);
@@ -624,12 +631,11 @@ TEST_F(DesktopWindow, MaterialsLightingAndTheInterfaceShowAsTheyShould) {
 }
 
 // A landscape window shows the portrait game in a strip in its middle, the
-// rest black, and takes the mouse in the strip's own pixels.
+// rest black.
 TEST_F(DesktopWindow, ALandscapeWindowShowsThePortraitGameBetweenBlackBars) {
-  WriteProbeContent([&](const fs::path& p, const std::string& text) { Write("probe" / p, text); });
-  StartUpSettings(dir / "probe");
+  const std::string probe = WriteProbe();
   std::string out;
-  auto shot = Screenshot((dir / "probe").string(), 3, "--width 320 --height 240", out);
+  auto shot = Screenshot(probe, 3, "--width 320 --height 240", out);
   ASSERT_TRUE(shot);
   ASSERT_EQ(shot->width(), 320);
   EXPECT_NE(out.find("240"), std::string::npos) << out;
@@ -644,11 +650,10 @@ TEST_F(DesktopWindow, ALandscapeWindowShowsThePortraitGameBetweenBlackBars) {
 
 // The window runs the headless runner's scripts; a failed expectation ends it with 1.
 TEST_F(DesktopWindow, AScriptDrivesTheWindowAndAFailedExpectationEndsIt) {
-  WriteProbeContent([&](const fs::path& p, const std::string& text) { Write("probe" / p, text); });
-  StartUpSettings(dir / "probe");
+  const std::string probe = WriteProbe();
   Write("good.txt", "wait-until scene Probe within 5\nwait 2\nexpect frame == 2\n");
   Write("bad.txt", "wait 1\nexpect scene Elsewhere\n");
-  const std::string run = "play --content " + (dir / "probe").string() + " --data-dir " + (dir / "data").string() +
+  const std::string run = "play --content " + probe + " --data-dir " + (dir / "data").string() +
                           " --width 240 --height 320 --frames 6 --script ";
   const ProgramRun good = Program(run + (dir / "good.txt").string(), true);
   EXPECT_EQ(good.status, 0) << good.out;
