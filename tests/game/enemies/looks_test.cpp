@@ -3,6 +3,7 @@
 // development looks.
 #include "game/enemies/enemy_base.h"
 #include "game/enemies/enemy_looks.h"
+#include "game/flow/game_manager.h"
 #include "platform/engine/random.h"
 #include "platform/engine/world.h"
 #include "platform/render/renderer.h"
@@ -166,6 +167,20 @@ TEST_F(LooksTest, TheTerminatorLookChangesOnDeathAndTheStickmanDoesNot) {
     HitSpine(enemy, Tarnwick::KillEffect::Default);
     EXPECT_EQ(colour(), colourOf(stickman ? "materials/enemies/Stickman" : "materials/enemies/TerminatorDead"));
   }
+}
+
+// The game manager's development setting reaches every enemy the level builds.
+TEST_F(LooksTest, TheDevelopmentLooksReachEveryEnemyOfARestartedLevel) {
+  StartPlaying();
+  Game().SetTestEnemies(Tarnwick::TestEnemies::Terminator);
+  Game().RestartLevel();
+  Frames(2);
+  const auto* terminator = static_cast<Engine::Material*>(Asset("materials/enemies/Terminator"));
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Shirt(StationEnemy(0, i))->sharedMaterial(), terminator) << i;
+  Game().SetTestEnemies(Tarnwick::TestEnemies::Nan);
+  Game().RestartLevel();
+  Frames(2);
+  for (size_t i = 0; i < 2; ++i) EXPECT_NE(Shirt(StationEnemy(0, i))->sharedMaterial(), terminator) << i;
 }
 
 }  // namespace
