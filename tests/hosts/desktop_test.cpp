@@ -551,6 +551,10 @@ const char* const kProbeScene = R"({"objects": [
                                            "anchoredPosition": [20, 60], "sizeDelta": [40, 20]}},
       {"type": "CanvasGroup", "fields": {"alpha": 0.5}},
       {"type": "Image", "fields": {"color": [1, 1, 1, 1]}}]},
+    {"name": "Hidden", "scale": [0, 0, 0], "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5],
+                                           "anchoredPosition": [180, 90], "sizeDelta": [80, 40]}},
+      {"type": "Text", "fields": {"text": "XXXX", "fontSize": 36, "alignment": "MiddleCenter"}}]},
     {"name": "Title", "components": [
       {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                                            "anchoredPosition": [0, 0], "sizeDelta": [0, 50]}},
@@ -619,6 +623,10 @@ TEST_F(DesktopWindow, MaterialsLightingAndTheInterfaceShowAsTheyShould) {
       {"a canvas group's alpha", PixelAt(*shot, 40, 70), {128, 128, 153}},
   };
   for (const Probe& p : probes) EXPECT_TRUE(Near(p.seen, p.expected, 4)) << p.what << ": " << Text(p.seen);
+  // A text scaled to nothing (a label waiting to pop up) leaves no mark.
+  for (int y = 75; y <= 105; ++y)
+    for (int x = 155; x <= 205; ++x)
+      ASSERT_TRUE(Near(PixelAt(*shot, x, y), background, 4)) << "a hidden text drawn at " << x << ", " << y;
   // A particle faces the camera as a soft spot of its colour.
   const Rgb spark = at(0, -2.2f);
   EXPECT_TRUE(spark.r < 20 && spark.g > 200 && spark.b > 200) << "the middle of a particle: " << Text(spark);
