@@ -1,6 +1,8 @@
 // One language on screen at a time: the shipped texts by default, the
 // English table when it is chosen, and the same keys in both tables.
-#include "game/ui/tap_to_start.h"
+#include "game/economy/daily_reward_manager.h"
+#include "game/economy/gift_controller.h"
+#include "game/flow/game_manager.h"
 #include "platform/engine/world.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text_table.h"
@@ -69,6 +71,24 @@ TEST_F(TextsTest, EveryTableHoldsTheKeysOfTheShippedOne) {
   const std::set<std::string> shipped = Keys(Engine::Texts::kDefaultLanguage);
   EXPECT_FALSE(shipped.empty());
   for (const std::string& language : Engine::Texts::Languages()) EXPECT_EQ(Keys(language), shipped) << language;
+}
+
+// Texts that data names by key outside a Text: the skins' names and the
+// skins days' labels.
+TEST_F(TextsTest, EveryKeyTheDataNamesIsInEveryTable) {
+  StartProcess();
+  std::vector<std::string> keys;
+  for (const auto& bow : Game().GiftController()->BowWithEffectDatas()) keys.push_back(bow.NameKey);
+  for (const auto& hand : Game().GiftController()->HandGiftDatas()) keys.push_back(hand.NameKey);
+  for (int day = 0; day < Game().DailyRewardManager()->DaysCount(); ++day) {
+    const Tarnwick::DailyRewardData data = Game().DailyRewardManager()->GetData(day);
+    if (data.RewardType == Tarnwick::DailyRewardType::Skins) keys.push_back(data.RewardText);
+  }
+  EXPECT_GT(keys.size(), 10u);
+  for (const std::string& language : Engine::Texts::Languages()) {
+    const std::set<std::string> table = Keys(language);
+    for (const std::string& key : keys) EXPECT_TRUE(table.count(key)) << language << " lacks \"" << key << "\"";
+  }
 }
 
 TEST_F(TextsTest, ThePagesShowOneLanguage) {
