@@ -11,6 +11,7 @@
 #include "platform/engine/content.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
+#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/navigation/navigation.h"
@@ -23,6 +24,8 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui.h"
+
+#include <iostream>
 
 namespace App {
 
@@ -75,6 +78,23 @@ std::vector<std::string> Start(const Setup& setup) {
 std::vector<std::string> StartUpProblems() {
   if (!Engine::World::Get().FindObjectOfType<Core::Initializer>(true)) return {};
   return Core::Initializer::SettingsProblems();
+}
+
+bool StartFirstScene() {
+  Engine::ContentErrors errors;
+  const auto scenes = Engine::Scenes::BuildList(errors);
+  const int first = scenes.empty() ? -1 : Engine::Content::BuildScene(scenes.front(), errors);
+  if (first < 0) {
+    std::cerr << errors.Joined();
+    return false;
+  }
+  if (const auto startUp = StartUpProblems(); !startUp.empty()) {
+    for (const auto& line : startUp) std::cerr << line << "\n";
+    return false;
+  }
+  Engine::World::Get().ActivateScene(first);
+  Engine::Trace::Emit("scene", {{"name", scenes.front()}, {"result", "Success"}});
+  return true;
 }
 
 void Stop() {

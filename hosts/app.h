@@ -30,6 +30,11 @@ std::vector<std::string> Start(const Setup& setup);
 // component), each one content error line.
 std::vector<std::string> StartUpProblems();
 
+// Builds the first scene of the build list and makes it the active one (it
+// wakes before the first frame), traced as "scene". False, with what stops
+// it printed on stderr, when it cannot be built or its start-up cannot run.
+bool StartFirstScene();
+
 // Ends the started game as the end of the process would: the world, tweens,
 // input, interface events, the start-up flag, the settings, the content
 // cache and a started game clock go, so that tests and benchmarks can Start again in one process.

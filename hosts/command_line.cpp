@@ -2,6 +2,8 @@
 
 #include "hosts/app.h"
 #include "hosts/content_check.h"
+#include "hosts/headless/replay.h"
+#include "hosts/headless/report.h"
 #include "hosts/headless/runner.h"
 #include "platform/engine/build.h"
 #include "platform/engine/log.h"
@@ -58,6 +60,7 @@ CLI::Validator WholeFrom(int min, const std::string& allowed) {
       allowed);
 }
 const CLI::Validator kFrames = WholeFrom(0, "a whole number of frames, 0 or more");
+const CLI::Validator kLevels = WholeFrom(1, "a whole number of levels, 1 or more");
 const CLI::Validator kScreenPoints = WholeFrom(1, "a whole number of screen points, 1 or more");
 
 // A seed is any whole number that fits in 64 bits without a sign: a negative
@@ -140,6 +143,9 @@ int RunCommandLine(int argc, char** argv) {
   // plays the same whatever the machine's locale.
   std::string language{Engine::Texts::kDefaultLanguage};
   runCmd->add_option("--lang", language, "language of the texts (default: the shipped texts)")->check(kLanguage);
+  runCmd->add_option("--levels", run.levels, "with the bot: play this many levels in a row, then print a summary")
+      ->check(kLevels);
+  runCmd->add_option("--record", run.record, "file for a recording of the run, which `replay` plays again");
   runCmd->add_flag("--development,!--no-development", Engine::Build::isDevelopment,
                    "development build behaviour (default: as built)");
 
@@ -156,12 +162,36 @@ int RunCommandLine(int argc, char** argv) {
   playCmd->add_option("--frames", play.frames, "frames of 1/60 s to run, then quit (default: until the window closes)")
       ->check(kFrames);
   playCmd->add_option("--screenshot", play.screenshot, "PNG file for the last frame of the run");
-  playCmd->add_option("--script", play.script, "script of commands, run beside the mouse")->check(CLI::ExistingFile);
   std::string playLanguage = Engine::Texts::LanguageFromLocale();
   playCmd->add_option("--lang", playLanguage, "language of the texts (default: the system locale's)")->check(kLanguage);
+  playCmd->add_option("--script", play.drive.script, "script of commands")->check(CLI::ExistingFile);
+  playCmd->add_option("--trace", play.drive.trace, "file for the JSON-lines trace");
+  playCmd->add_flag("--autoplay", play.drive.autoplay, "the bot plays the levels");
+  playCmd->add_flag("--autoplay-bad", play.drive.autoplayBad, "the bot plays badly on purpose");
+  playCmd->add_option("--levels", play.drive.levels, "with the bot: play this many levels in a row, then print a summary")
+      ->check(kLevels);
+  playCmd->add_option("--now", play.now, "the game clock's start, ISO 8601 with offset (default: the local time)");
+  playCmd->add_option("--record", play.record, "file for a recording of the run, which `replay` plays again");
   playCmd->add_flag("--development,!--no-development", Engine::Build::isDevelopment,
                     "development build behaviour (default: as built)");
 #endif
+
+  Headless::ReplayOptions replay;
+  replay.content = App::DefaultContent();
+  auto* replayCmd = cli.add_subcommand("replay", "play a recording again, headless, from a fresh data folder");
+  replayCmd->add_option("file", replay.file, "the recording")->required();
+  replayCmd->add_option("--content", replay.content, "content folder")->check(CLI::ExistingDirectory);
+  replayCmd->add_option("--trace", replay.trace, "file for the JSON-lines trace");
+  replayCmd->add_flag("--force", replay.force, "replay a recording of another version or content anyway");
+
+  Headless::ReportOptions report;
+  report.content = App::DefaultContent();
+  std::string reportLevels;
+  auto* reportCmd = cli.add_subcommand("report", "the bot plays every level of the catalogue, well and carelessly");
+  reportCmd->add_option("--content", report.content, "content folder")->check(CLI::ExistingDirectory);
+  reportCmd->add_option("--levels", reportLevels, "the level indices to play, e.g. 0,3,8-11 (default: all)");
+  reportCmd->add_option("--format", report.format, "text or json")->check(CLI::IsMember({"text", "json"}));
+  reportCmd->add_option("--seed", report.seed, "seed of the random generator")->check(kSeed);
 
   std::filesystem::path contentDir = App::DefaultContent();
   auto* checkCmd = cli.add_subcommand("check-content", "check every file of a content folder");
@@ -187,6 +217,15 @@ int RunCommandLine(int argc, char** argv) {
   if (*runCmd) {
     Engine::Texts::SetLanguage(language);
     return Headless::Run(run);
+  }
+  if (*replayCmd) return Headless::Replay(replay);
+  if (*reportCmd) {
+    std::string error;
+    if (!reportLevels.empty() && !Headless::ParseLevelList(reportLevels, report.levels, error)) {
+      std::cerr << "--levels: " << error << "\n";
+      return 2;
+    }
+    return Headless::Report(report, std::cout);
   }
 #if TW_DESKTOP
   if (*playCmd) {

@@ -72,6 +72,8 @@ class LevelManager : public Engine::Behaviour {
 
   // How many levels the start list holds; the loop list follows them.
   int StartLevelsCount() const { return int(_startLevels.size()); }
+  // How many levels the loop list holds.
+  int LoopLevelsCount() const { return int(_loopLevels.size()); }
   Core::Pool* BackgroundCarPool() const { return _backgroundCarPool.get(); }
   Engine::LODGroup* LodPrefab() const { return _lodPrefab.get(); }
   // Each read draws the next car destruction effect (a CarDestructionType

@@ -1,5 +1,6 @@
 #include "hosts/desktop/play.h"
 
+#include "core/prefs/game_clock.h"
 #include "hosts/content_check.h"
 #include "hosts/desktop/font_atlas.h"
 #include "hosts/desktop/gl_api.h"
@@ -11,29 +12,26 @@
 #include "hosts/desktop/sdl_input.h"
 #include "hosts/desktop/ui_renderer.h"
 #include "hosts/desktop/window.h"
-#include "hosts/headless/script.h"
-#include "hosts/headless/script_executor.h"
+#include "hosts/headless/recording.h"
 #include "platform/engine/content.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
-#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/sdk/publisher.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
-#include <sstream>
-#include <vector>
 
 namespace Desktop {
 
 namespace {
 
 constexpr float kFixedFrame = 1.0f / 60.0f;
+constexpr int kDrivenFrameRate = 60;
 // A stall (a breakpoint, a dragged window) counts as this much time at most.
 constexpr float kLongestFrame = 0.1f;
 
@@ -48,22 +46,6 @@ std::unique_ptr<OpenAlBackend> OpenAudio() {
   auto audio = OpenAlBackend::Open(why);
   if (!audio) Engine::Log::Info("audio: " + why + "; the game runs silently");
   return audio;
-}
-
-// The script's commands, or none with the reasons on stderr.
-std::optional<std::vector<Headless::Command>> ReadScript(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::cerr << file.generic_string() << ": cannot read the script\n";
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::vector<Headless::ParseError> errors;
-  auto commands = Headless::ParseScript(text.str(), errors);
-  for (const auto& e : errors) std::cerr << file.generic_string() << ":" << e.line << ": " << e.message << "\n";
-  if (!errors.empty()) return std::nullopt;
-  return commands;
 }
 
 void OpenFont(FontAtlas& atlas) {
@@ -94,8 +76,9 @@ GameViewport Letterbox(Engine::Vector2 drawable) {
 // an order that keeps the engine from reaching a part that is gone.
 class Session {
  public:
+  // Without `placeholderAds` full-screen advertisements close at once, as headless.
   Session(Window& window, std::unique_ptr<SceneRenderer> scene, std::unique_ptr<UiRenderer> ui,
-          std::unique_ptr<GpuCache> cache, std::unique_ptr<FontAtlas> atlas)
+          std::unique_ptr<GpuCache> cache, std::unique_ptr<FontAtlas> atlas, bool placeholderAds)
       : window_(window),
         cache_(std::move(cache)),
         atlas_(std::move(atlas)),
@@ -103,7 +86,7 @@ class Session {
         ui_(std::move(ui)),
         ads_(ShowDuration()),
         audio_(OpenAudio()) {
-    Engine::Publisher::SetPresenter(&ads_);
+    if (placeholderAds) Engine::Publisher::SetPresenter(&ads_);
     Engine::SetAudioBackend(audio_.get());
     drawHook_ = Engine::World::Get().AddHook(Engine::FramePhase::Draw, [this] { Draw(); });
   }
@@ -127,6 +110,7 @@ class Session {
       } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
         ads_.Press(input_.ToScreen(e.button.x, e.button.y),
                    {float(Engine::Screen::width), float(Engine::Screen::height)});
+        if (!Engine::Publisher::IsShowing() && onAdClosed) onAdClosed();
       }
     }
     return true;
@@ -135,9 +119,7 @@ class Session {
   // One frame of `dt` seconds, drawn and shown; with `capture`, what it
   // drew is written there as a PNG before it is shown.
   void RunFrame(float dt, const std::filesystem::path* capture) {
-    viewport_ = Letterbox(window_.drawableSize());
-    Engine::Screen::width = viewport_.width;
-    Engine::Screen::height = viewport_.height;
+    SizeScreen();
     capture_ = capture;
     Engine::Input::BeginFrame();
     Engine::World::Get().RunFrame(dt);
@@ -145,6 +127,21 @@ class Session {
     cache_->Sweep();
     window_.Swap();
   }
+
+  // Hears the player close an advertisement's panel.
+  std::function<void()> onAdClosed;
+
+  // The screen the next frame runs on: the window's drawable pixels, or
+  // the portrait strip of a landscape window.
+  void SizeScreen() {
+    viewport_ = Letterbox(window_.drawableSize());
+    Engine::Screen::width = viewport_.width;
+    Engine::Screen::height = viewport_.height;
+  }
+
+  void SetVsync(bool on) { window_.SetVsync(on); }
+  // The whole window in drawable pixels, bars included.
+  Engine::Vector2 windowSize() const { return window_.drawableSize(); }
 
   bool captureTaken() const { return captureTaken_; }
   // The outcome of the last capture: false with the reason when it failed.
@@ -196,27 +193,85 @@ class Session {
   std::string captureError_;
 };
 
-// Sleeps out the rest of a frame when the game asks for a frame rate.
-void Pace(Uint64 frameStart) {
-  if (Engine::Time::targetFrameRate <= 0) return;
-  const double budget = 1.0 / Engine::Time::targetFrameRate;
+// Sleeps out the rest of a frame of `frameRate` frames a second (none: as fast as it comes).
+void Pace(Uint64 frameStart, int frameRate) {
+  if (frameRate <= 0) return;
+  const double budget = 1.0 / frameRate;
   const double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
   if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
+}
+
+// From the first scene to the last frame; the exit status.
+int RunWindow(const PlayOptions& options, Session& session, Headless::Driver& driver, Headless::Recorder& recorder,
+              const std::optional<Core::LocalDateTime>& now) {
+  if (now) Core::GameClock::Start(*now);
+  driver.WatchPrefs();
+  if (!App::StartFirstScene()) return 2;
+
+  // A script or the bot plays frames of 1/60 s, as headless; with --frames
+  // they are drawn as fast as they can be.
+  const bool fixedStep = options.frames >= 0 || driver.driven();
+  const std::filesystem::path* capture = options.screenshot.empty() ? nullptr : &options.screenshot;
+  session.SetVsync(options.frames < 0);
+  Uint64 last = SDL_GetPerformanceCounter();
+  for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    if (options.frames < 0 && driver.driven() && driver.done()) break;
+    if (!session.PumpEvents()) break;
+    if (!driver.BeforeFrame()) {
+      std::cerr << driver.failure() << "\n";
+      return 1;
+    }
+    const Uint64 at = SDL_GetPerformanceCounter();
+    const float real = float(double(at - last) / double(SDL_GetPerformanceFrequency()));
+    last = at;
+    const bool lastFrame = options.frames >= 0 && frame + 1 == options.frames;
+    const float dt = fixedStep ? kFixedFrame : std::clamp(real, 0.0f, kLongestFrame);
+    session.RunFrame(dt, lastFrame ? capture : nullptr);
+    if (recorder.open()) recorder.EndFrame(dt, Engine::Screen::width, Engine::Screen::height);
+    if (!driver.traceOk() || (recorder.open() && !recorder.ok())) return 2;
+    // A script or the bot plays at the pace of its frames, so that it can be watched.
+    if (options.frames < 0) Pace(at, driver.driven() ? kDrivenFrameRate : Engine::Time::targetFrameRate);
+  }
+  if (const Headless::Autoplay* bot = driver.bot(); bot && options.drive.levels > 0) bot->PrintSummary();
+  if (!capture) return 0;
+  // A run that ended before its last frame (the player closed the window)
+  // is pictured in one more.
+  std::string error;
+  if (!session.captureTaken()) session.RunFrame(kFixedFrame, capture);
+  if (!session.captured(error)) {
+    std::cerr << error << "\n";
+    return 2;
+  }
+  std::cout << "screenshot " << options.screenshot.generic_string() << ": scene " << Engine::Scenes::ActiveSceneName()
+            << ", frame " << Engine::Time::frameCount << ", " << int(session.windowSize().x) << "x"
+            << int(session.windowSize().y) << "\n";
+  return 0;
 }
 
 }  // namespace
 
 int Play(const PlayOptions& options) {
+  std::vector<std::string> problems;
   std::vector<Headless::Command> commands;
-  if (!options.script.empty()) {
-    auto read = ReadScript(options.script);
-    if (!read) return 2;
-    commands = std::move(*read);
-  }
+  Headless::Driver::Prepare(options.drive, commands, problems);
+  std::optional<Core::LocalDateTime> now;
+  if (!options.now.empty() && !(now = Core::DateFormat::ReadIso(options.now)))
+    problems.push_back("--now: expected an ISO 8601 date-time with its offset, such as 2026-12-31T23:30:00+01:00; "
+                       "found \"" + options.now + "\"");
+  // A recorded run needs a clock that a replay can set again.
+  if (!now && !options.record.empty()) now = Headless::RecordableNow();
   // The whole folder first: the play scene loads behind the loading page, and
   // a broken one would leave that page up for ever.
-  auto problems = App::CheckContent(options.setup.content);
-  if (problems.empty()) problems = App::Start(options.setup);
+  if (problems.empty()) problems = App::CheckContent(options.setup.content);
+  for (const auto& problem : problems) std::cerr << problem << "\n";
+  if (!problems.empty()) return 2;
+  // The trace hears the start-up too, as headless.
+  Headless::Driver driver(options.drive, std::move(commands), std::cout);
+  if (!driver.traceOk()) {
+    std::cerr << options.drive.trace.generic_string() << ": cannot write the trace\n";
+    return 2;
+  }
+  problems = App::Start(options.setup);
   for (const auto& problem : problems) std::cerr << problem << "\n";
   if (!problems.empty()) return 2;
   std::string error;
@@ -234,62 +289,32 @@ int Play(const PlayOptions& options) {
     std::cerr << error << "\n";
     return 2;
   }
-  Session session(*window, std::move(scene), std::move(ui), std::move(cache), std::move(atlas));
-
-  // The first scene of the build list wakes before the first frame.
-  Engine::ContentErrors errors;
-  const auto scenes = Engine::Scenes::BuildList(errors);
-  const int first = scenes.empty() ? -1 : Engine::Content::BuildScene(scenes.front(), errors);
-  if (first < 0) {
-    std::cerr << errors.Joined();
-    return 2;
-  }
-  if (const auto startUp = App::StartUpProblems(); !startUp.empty()) {
-    for (const auto& line : startUp) std::cerr << line << "\n";
-    return 2;
-  }
-  Engine::World::Get().ActivateScene(first);
-
-  // The script's conditions read the trace, which the window keeps nowhere else.
-  Headless::ScriptRun script(std::move(commands));
-  Engine::Trace::SetListener([&script](std::string_view event, const nlohmann::json& fields) {
-    nlohmann::json line = {{"frame", Engine::Time::frameCount}, {"time", Engine::Time::time}, {"event", event}};
-    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
-    script.Record(line);
-  });
-  struct StopTracing {
-    ~StopTracing() { Engine::Trace::SetListener({}); }
-  } stopTracing;
-
-  const bool fixedStep = options.frames >= 0;
-  const std::filesystem::path* capture = options.screenshot.empty() ? nullptr : &options.screenshot;
-  window->SetVsync(!fixedStep);
-  Uint64 last = SDL_GetPerformanceCounter();
-  for (int frame = 0; !fixedStep || frame < options.frames; ++frame) {
-    if (!session.PumpEvents()) break;
-    if (!script.BeforeFrame()) {
-      std::cerr << script.failure() << "\n";
-      return 1;
+  const bool driven = driver.driven();
+  Session session(*window, std::move(scene), std::move(ui), std::move(cache), std::move(atlas), !driven);
+  Headless::Recorder recorder;
+  if (!options.record.empty()) {
+    session.SizeScreen();
+    if (!Headless::StartRecording(recorder, options.record, options.setup.content, options.setup.seed, *now, !driven,
+                                  error)) {
+      std::cerr << error << "\n";
+      return 2;
     }
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const float real = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
-    last = now;
-    const bool lastFrame = fixedStep && frame + 1 == options.frames;
-    session.RunFrame(fixedStep ? kFixedFrame : std::clamp(real, 0.0f, kLongestFrame), lastFrame ? capture : nullptr);
-    if (!fixedStep) Pace(now);
+    session.onAdClosed = [&recorder] { recorder.Add({Headless::RecordedEvent::Kind::AdClose, {}, 0}); };
+    driver.OnClockAdvance([&recorder](long long seconds) {
+      recorder.Add({Headless::RecordedEvent::Kind::AdvanceClock, {}, seconds});
+    });
   }
-  if (!capture) return 0;
-  // A run that ended before its last frame (the player closed the window)
-  // is pictured in one more.
-  if (!session.captureTaken()) session.RunFrame(kFixedFrame, capture);
-  if (!session.captured(error)) {
-    std::cerr << error << "\n";
+  const int status = RunWindow(options, session, driver, recorder, now);
+  Engine::Input::SetFeedListener({});
+  if (recorder.open() && !recorder.Close()) {
+    std::cerr << options.record.generic_string() << ": cannot write the recording\n";
     return 2;
   }
-  std::cout << "screenshot " << options.screenshot.generic_string() << ": scene " << Engine::Scenes::ActiveSceneName()
-            << ", frame " << Engine::Time::frameCount << ", " << int(window->drawableSize().x) << "x"
-            << int(window->drawableSize().y) << "\n";
-  return 0;
+  if (!driver.Finish()) {
+    std::cerr << options.drive.trace.generic_string() << ": cannot write the trace\n";
+    return 2;
+  }
+  return status;
 }
 
 }  // namespace Desktop

@@ -4,9 +4,11 @@
 // App::Start, then the first scene of the build list) and draws every frame
 // it runs.
 #include "hosts/app.h"
+#include "hosts/headless/driver.h"
 #include "platform/render/camera.h"
 
 #include <filesystem>
+#include <string>
 
 namespace Desktop {
 
@@ -19,15 +21,19 @@ struct PlayOptions {
   int frames = -1;
   // Where the last frame of the run goes as a PNG; empty for none.
   std::filesystem::path screenshot;
-  // A script of the headless runner's commands that drives the game from the
-  // first frame on, beside the mouse; empty for none.
-  std::filesystem::path script;
+  // A script or the bot plays in the window as it does headless: frames of
+  // 1/60 s, advertisements closed at once; the trace as headless too.
+  Headless::DriveOptions drive;
+  // The game clock's start (ISO 8601 with offset); empty: the local time.
+  std::string now;
+  // Where the run is recorded; empty for no recording.
+  std::filesystem::path record;
 };
 
-// Exit status: 0 when the run ended (the window closed or the frames ran);
-// 1 when a command of the script failed (the reason is on stderr);
-// 2 for bad content, a bad script, no window or a screenshot that cannot be
-// written.
+// Exit status: 0 when the run ended (the window closed, the frames ran, the
+// script or the bot finished); 1 when the script failed; 2 for bad
+// arguments or content, no window, or a screenshot, trace or recording that
+// cannot be written.
 int Play(const PlayOptions& options);
 
 }  // namespace Desktop

@@ -3,6 +3,7 @@
 #include "core/prefs/prefs_container.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_base.h"
+#include "game/economy/rank_controller.h"
 #include "game/enemies/field_of_view.h"
 #include "game/flow/game_manager.h"
 #include "game/levels/level.h"
@@ -103,11 +104,13 @@ bool IsWatched(Tarnwick::Level& level, const Enemy& enemy) {
 
 }  // namespace
 
-Autoplay::Autoplay(bool playBadly, std::ostream& out) : playBadly_(playBadly), out_(out) {}
+Autoplay::Autoplay(bool playBadly, std::ostream& out, int levels)
+    : playBadly_(playBadly), out_(out), levels_(levels) {}
 
 void Autoplay::BeforeFrame() {
   GameManager* game = GameManager::Instance();
   if (!game || done_) return;
+  ++frames_;
   if (int(game->GameState()) != lastState_) OnState(*game);
   if (game->GameState() == GameState::Gameplay || game->GameState() == GameState::MoveToNextPreset) ++levelFrames_;
   if (waitFrames_ > 0) {
@@ -142,8 +145,14 @@ void Autoplay::OnState(GameManager& game) {
     // Playing well, the run ends at the start page after the last start
     // level's win, once the win page has stored its experience; playing
     // badly, at the start page of the retried level.
+    // Given a number of levels, the run ends at the start page after the last.
     const int startLevels = game.LevelManager() ? game.LevelManager()->StartLevelsCount() : 0;
-    if (retried_ || (!playBadly_ && levelsPlayed_ > 0 && Core::PrefsContainer::Level() >= startLevels)) done_ = true;
+    if (levels_ > 0)
+      done_ = levelsPlayed_ >= levels_;
+    else if (retried_ || (!playBadly_ && levelsPlayed_ > 0 && Core::PrefsContainer::Level() >= startLevels))
+      done_ = true;
+    shotsOnLevel_ = 0;
+    carelessOnLevel_ = false;
   }
 }
 
@@ -158,6 +167,7 @@ void Autoplay::Play(GameManager& game, MainCharacter& character) {
     return;
   }
   const bool careless = playBadly_ && IsCarelessStation(game);
+  carelessOnLevel_ = carelessOnLevel_ || careless;
   if (careless && standStillFrames_ > 0) {
     --standStillFrames_;  // stands still while the body is found; shoots again if it is not
     return;
@@ -185,7 +195,7 @@ bool Autoplay::IsCarelessStation(GameManager& game) const {
   // With two stations to fight at, the first is played well, so that the
   // loss comes after a cleared station and the lose page offers a revive.
   const int fightingStations = int(level->LevelPresets().size()) - 1;
-  return level->CurrentPressetIndex() >= (fightingStations >= 2 ? 1 : 0);
+  return level->CurrentPressetIndex() >= (fightingStations >= 2 && !carelessEverywhere ? 1 : 0);
 }
 
 void Autoplay::AfterResult(GameManager& game) {
@@ -198,6 +208,7 @@ void Autoplay::AfterResult(GameManager& game) {
   }
   if (playBadly_ && !revivedThisLevel_ && TryClick(kLoseRevive)) {
     revivedThisLevel_ = true;
+    ++revives_;
     waitFrames_ = kSettleFrames;
     return;
   }
@@ -224,6 +235,7 @@ bool Autoplay::TrySuperShoot(MainCharacter& character, int liveEnemies) {
   if (!button || !button->gameObject()->activeInHierarchy() || liveEnemies < 2) return false;
   if (Core::PrefsContainer::SuperShootCount() <= 0 || button->PercentCharging() < 0.99f) return false;
   if (!TryClick(kSuperShoot)) return false;
+  ++shotsOnLevel_;
   phase_ = Phase::Cooling;
   waitFrames_ = kSettleFrames;
   return true;
@@ -277,6 +289,7 @@ bool Autoplay::Aim(MainCharacter& character, Enemy& target) {
   if (error.magnitude() <= kOnTarget) {
     if (++steadyFrames_ >= 2 && heldFrames_ >= kMinHoldFrames) {
       Release();
+      ++shotsOnLevel_;
       phase_ = Phase::Cooling;
       return true;
     }
@@ -297,12 +310,37 @@ void Autoplay::Release() {
 
 void Autoplay::ReportLevel(GameManager& game, bool won) {
   MainCharacter* character = game.MainCharacter();
-  Tarnwick::LevelBase* level = game.LevelManager() ? game.LevelManager()->CurrentLevel().LevelBase() : nullptr;
-  out_ << "level " << Core::PrefsContainer::Level() << ' '
-       << (level ? Engine::EnumName(level->LevelType()) : std::string("Nan")) << ' ' << (won ? "Win" : "Lose")
-       << " kills=" << (character ? character->KilledEnemiesOnLevel() : 0)
-       << " xp=" << (character ? character->XpForLevel() : 0) << " frames=" << levelFrames_ << '\n';
+  Tarnwick::LevelManager* levels = game.LevelManager();
+  Tarnwick::LevelBase* level = levels ? levels->CurrentLevel().LevelBase() : nullptr;
+  LevelResult result;
+  result.level = Core::PrefsContainer::Level();
+  result.kind = level ? Engine::EnumName(level->LevelType()) : std::string("Nan");
+  result.theme = level ? Engine::EnumName(level->Theme()) : std::string();
+  if (Tarnwick::Level* stations = StationLevel(game)) {
+    result.stations = std::max(0, int(stations->LevelPresets().size()) - 1);
+    result.enemies = int(stations->EnemiesOnLevel().size());
+  }
+  result.won = won;
+  result.careless = carelessOnLevel_;
+  result.kills = character ? character->KilledEnemiesOnLevel() : 0;
+  result.xp = character ? character->XpForLevel() : 0;
+  result.shots = shotsOnLevel_;
+  result.frames = levelFrames_;
+  result.catalogue = levels ? levels->StartLevelsCount() + levels->LoopLevelsCount() : 0;
+  out_ << "level " << result.level << ' ' << result.kind << ' ' << (won ? "Win" : "Lose") << " kills=" << result.kills
+       << " xp=" << result.xp << " frames=" << result.frames << '\n';
+  out_.flush();  // a long run's progress shows as it goes
   ++levelsPlayed_;
+  wins_ += won ? 1 : 0;
+  if (onLevel && onLevel(result)) done_ = true;
+}
+
+void Autoplay::PrintSummary() const {
+  GameManager* game = GameManager::Instance();
+  Tarnwick::RankController* rank = game ? game->RankController() : nullptr;
+  out_ << "summary levels=" << levelsPlayed_ << " wins=" << wins_ << " losses=" << levelsPlayed_ - wins_
+       << " revives=" << revives_ << " level=" << Core::PrefsContainer::Level() << " xp=" << Core::PrefsContainer::XP()
+       << " rank=" << (rank ? rank->GetCurrentRankDataIndex() : 0) << " frames=" << frames_ << '\n';
 }
 
 }  // namespace Headless

@@ -12,10 +12,20 @@
 // It prints one line per level played:
 //   level N KIND RESULT kills=K xp=X frames=F
 // N is the stored level index, KIND the level type, RESULT Win or Lose.
+//
+// Given a number of levels it plays that many in a row instead of the start
+// list, through the loop list and whatever pages come between levels, and
+// then prints one summary line:
+//   summary levels=N wins=W losses=L revives=R level=I xp=X rank=K frames=F
+// (I the stored level index at the end, X the stored total experience, K
+// the rank it reaches). It keeps counters only, so a long run holds no more
+// than a short one.
 #include "platform/engine/math.h"
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
+#include <string>
 
 namespace Tarnwick {
 class Enemy;
@@ -25,9 +35,30 @@ class MainCharacter;
 
 namespace Headless {
 
+// What the bot saw of one level, from its start page to its result.
+struct LevelResult {
+  int level = 0;              // the stored level index
+  std::string kind;           // the level type's name
+  std::string theme;          // the level theme's name
+  int stations = 0;           // stations to fight at (station levels)
+  int enemies = 0;            // enemies of the whole level (station levels)
+  bool won = false;
+  bool careless = false;      // playing badly, the bot found a way to be careless on it
+  int kills = 0, xp = 0;      // as the level line prints them
+  int shots = 0;              // releases that let an arrow go, super shots included
+  int frames = 0;             // of play, from the start tap to the result
+  int catalogue = 0;          // levels of the start and loop lists together
+};
+
 class Autoplay {
  public:
-  Autoplay(bool playBadly, std::ostream& out);
+  // `levels` > 0: play that many levels in a row, then stop at the start
+  // page that follows the last one.
+  Autoplay(bool playBadly, std::ostream& out, int levels = 0);
+  // Playing badly, be careless from the first station on, not the second.
+  bool carelessEverywhere = false;
+  // Hears each level's result as its line is printed; true ends the run there.
+  std::function<bool(const LevelResult&)> onLevel;
 
   // Feeds the touch input of the coming frame.
   void BeforeFrame();
@@ -35,6 +66,8 @@ class Autoplay {
   // revived and retried once).
   bool done() const { return done_; }
   int levelsPlayed() const { return levelsPlayed_; }
+  // The summary line of a run of a given number of levels.
+  void PrintSummary() const;
 
  private:
   enum class Phase { Idle, Aiming, Cooling };
@@ -54,8 +87,13 @@ class Autoplay {
 
   bool playBadly_;
   std::ostream& out_;
+  int levels_;
   bool done_ = false;
   int levelsPlayed_ = 0;
+  int wins_ = 0, revives_ = 0;
+  long long frames_ = 0;   // every frame of the run
+  int shotsOnLevel_ = 0;
+  bool carelessOnLevel_ = false;
   int lastState_ = -1;
   int levelFrames_ = 0;
   int waitFrames_ = 0;  // frames to let pass before the next action

@@ -7,20 +7,14 @@
 namespace Engine {
 
 namespace {
-enum class EventKind { Down, Move, Up, KeyDown, KeyUp };
-struct RawEvent {
-  EventKind kind;
-  Vector2 position;
-  int button = 0;
-  std::string key;
-};
+using EventKind = InputEvent::Kind;
 
 struct ButtonState {
   bool held = false, down = false, up = false;
 };
 
 struct InputState {
-  std::deque<RawEvent> queue;
+  std::deque<InputEvent> queue;
   ButtonState buttons[3];
   Vector2 position, lastPosition;
   std::set<std::string, std::less<>> keysHeld, keysDown, keysUp;
@@ -32,10 +26,15 @@ InputState& S() {
   return s;
 }
 
-bool IsTransition(const RawEvent& e) { return e.kind != EventKind::Move; }
+std::function<void(const InputEvent&)>& FeedListener() {
+  static std::function<void(const InputEvent&)> listener;
+  return listener;
+}
+
+bool IsTransition(const InputEvent& e) { return e.kind != EventKind::Move; }
 
 // The identity of what a transition changes: a button or a key.
-std::string Target(const RawEvent& e) {
+std::string Target(const InputEvent& e) {
   return e.kind == EventKind::KeyDown || e.kind == EventKind::KeyUp ? "k:" + e.key : "b:" + std::to_string(e.button);
 }
 }  // namespace
@@ -73,11 +72,18 @@ bool Input::GetKeyDown(std::string_view key) { return S().keysDown.count(key) > 
 bool Input::GetKey(std::string_view key) { return S().keysHeld.count(key) > 0; }
 bool Input::GetKeyUp(std::string_view key) { return S().keysUp.count(key) > 0; }
 
-void Input::PointerDown(Vector2 position, int button) { S().queue.push_back({EventKind::Down, position, button, {}}); }
-void Input::PointerMove(Vector2 position) { S().queue.push_back({EventKind::Move, position, 0, {}}); }
-void Input::PointerUp(Vector2 position, int button) { S().queue.push_back({EventKind::Up, position, button, {}}); }
-void Input::KeyDown(std::string_view key) { S().queue.push_back({EventKind::KeyDown, {}, 0, std::string(key)}); }
-void Input::KeyUp(std::string_view key) { S().queue.push_back({EventKind::KeyUp, {}, 0, std::string(key)}); }
+void Input::PointerDown(Vector2 position, int button) { Feed({EventKind::Down, position, button, {}}); }
+void Input::PointerMove(Vector2 position) { Feed({EventKind::Move, position, 0, {}}); }
+void Input::PointerUp(Vector2 position, int button) { Feed({EventKind::Up, position, button, {}}); }
+void Input::KeyDown(std::string_view key) { Feed({EventKind::KeyDown, {}, 0, std::string(key)}); }
+void Input::KeyUp(std::string_view key) { Feed({EventKind::KeyUp, {}, 0, std::string(key)}); }
+
+void Input::Feed(const InputEvent& event) {
+  if (FeedListener()) FeedListener()(event);
+  S().queue.push_back(event);
+}
+
+void Input::SetFeedListener(std::function<void(const InputEvent&)> listener) { FeedListener() = std::move(listener); }
 
 void Input::BeginFrame() {
   auto& s = S();
@@ -90,7 +96,7 @@ void Input::BeginFrame() {
   // finger would.
   std::set<std::string> changed;
   while (!s.queue.empty()) {
-    const RawEvent& e = s.queue.front();
+    const InputEvent& e = s.queue.front();
     if (IsTransition(e) && !changed.insert(Target(e)).second) break;
     switch (e.kind) {
       case EventKind::Down:

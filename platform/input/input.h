@@ -4,6 +4,7 @@
 // into this frame's state. Positions are pixels, origin bottom-left.
 #include "platform/engine/math.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,17 @@
 namespace Engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// One raw event as a host feeds it, before BeginFrame turns the events of a
+// frame into its state. A recording keeps these, so a replay feeds the same.
+struct InputEvent {
+  enum class Kind { Down, Move, Up, KeyDown, KeyUp };
+  Kind kind = Kind::Move;
+  Vector2 position;  // Down, Move, Up
+  int button = 0;    // Down, Up
+  std::string key;   // KeyDown, KeyUp
+  bool operator==(const InputEvent&) const = default;
+};
 
 struct Touch {
   int fingerId = 0;
@@ -42,6 +54,11 @@ class Input {
   static void PointerUp(Vector2 position, int button = 0);
   static void KeyDown(std::string_view key);
   static void KeyUp(std::string_view key);
+  // Any of the above as one event.
+  static void Feed(const InputEvent& event);
+  // Hears every event fed, as it is fed (empty for none): how a run is
+  // recorded. Reset keeps it.
+  static void SetFeedListener(std::function<void(const InputEvent&)> listener);
   // Applies the events fed since the last frame. Called once at the start of a frame.
   static void BeginFrame();
   static void Reset();

@@ -8,8 +8,8 @@
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
+#include "tests/test_folder.h"
 
-#include <unistd.h>
 
 #include <fstream>
 
@@ -19,8 +19,7 @@ namespace fs = std::filesystem;
 
 void GameTest::SetUp() {
   Engine::Log::SetStderr(false);
-  root_ = fs::temp_directory_path() / ("tw-game-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  root_ = Tests::TestFolder("tw-game");
   fs::remove_all(root_);
   fs::create_directories(root_);
   content_ = root_ / "content";

@@ -11,6 +11,7 @@
 #include "platform/render/texture.h"
 #include "platform/sdk/sdk.h"
 #include "tests/platform/audio/wav_bytes.h"
+#include "tests/test_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -33,8 +34,7 @@ namespace {
 class TempDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tw-desktop-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = Tests::TestFolder("tw-desktop");
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -432,16 +432,16 @@ struct ProgramRun {
   std::string out;
 };
 
-// Runs the program with a time limit, so a window that never closes fails
+// Runs a command with a time limit, so a window that never closes fails
 // the test instead of hanging it.
-ProgramRun Program(const std::string& args, bool display) {
+ProgramRun Command(const std::string& command, bool display) {
   // Each process looks for a free display from a number of its own, so tests
   // run side by side do not race for the same one; a server that resets when
   // the window goes signals xvfb-run in the middle of its clean-up.
   const std::string prefix = display ? "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 30000) +
                                            " -s \"-screen 0 720x1280x24 -noreset\" "
                                      : "env -u DISPLAY -u WAYLAND_DISPLAY ";
-  const std::string cmd = "timeout -k 5 120 " + prefix + TW_PROGRAM + " " + args + " 2>&1";
+  const std::string cmd = "timeout -k 5 120 " + prefix + command + " 2>&1";
   ProgramRun r;
   FILE* p = ::popen(cmd.c_str(), "r");
   char buf[4096];
@@ -451,6 +451,8 @@ ProgramRun Program(const std::string& args, bool display) {
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return r;
 }
+
+ProgramRun Program(const std::string& args, bool display) { return Command(std::string(TW_PROGRAM) + " " + args, display); }
 
 std::string ContentDir() {
   const char* dir = std::getenv("TW_CONTENT_DIR");
@@ -656,20 +658,6 @@ TEST_F(DesktopWindow, ALandscapeWindowShowsThePortraitGameBetweenBlackBars) {
   EXPECT_TRUE(Near(PixelAt(*shot, 92 + 67, 144), {0, 0, 51}, 4)) << "the camera's background in the strip";
 }
 
-// The window runs the headless runner's scripts; a failed expectation ends it with 1.
-TEST_F(DesktopWindow, AScriptDrivesTheWindowAndAFailedExpectationEndsIt) {
-  const std::string probe = WriteProbe();
-  Write("good.txt", "wait-until scene Probe within 5\nwait 2\nexpect frame == 2\n");
-  Write("bad.txt", "wait 1\nexpect scene Elsewhere\n");
-  const std::string run = "play --content " + probe + " --data-dir " + (dir / "data").string() +
-                          " --width 240 --height 320 --frames 6 --script ";
-  const ProgramRun good = Program(run + (dir / "good.txt").string(), true);
-  EXPECT_EQ(good.status, 0) << good.out;
-  const ProgramRun bad = Program(run + (dir / "bad.txt").string(), true);
-  EXPECT_EQ(bad.status, 1) << bad.out;
-  EXPECT_NE(bad.out.find("script line 2: expect scene Elsewhere"), std::string::npos) << bad.out;
-}
-
 TEST_F(DesktopWindow, TheGameSceneOfTheShippedContentIsDrawn) {
   std::string out;
   auto shot = Screenshot(ContentDir(), 90, "", out);
@@ -723,4 +711,77 @@ TEST(DesktopNoDisplay, WithoutADisplayPlayStopsWithTheReason) {
   fs::remove_all(data);
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_NE(r.out.find("cannot open a window"), std::string::npos) << r.out;
+}
+
+// --- a recording made in the window -------------------------------------------------
+
+namespace {
+std::vector<std::string> TraceLines(const fs::path& file, const std::string& event) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);)
+    if (event.empty() ? line.find("\"event\":\"log\"") == std::string::npos
+                      : line.find("\"event\":\"" + event + "\"") != std::string::npos)
+      lines.push_back(line);
+  return lines;
+}
+}  // namespace
+
+// A player's session as the window sees it: the mouse, moved by the X
+// server, taps to start and drags the crosshair onto the first enemy's
+// head. The window's recording replays headless to the same kills, and the
+// same trace but for the window's own log lines.
+TEST_F(DesktopWindow, ARecordingMadeInTheWindowReplaysHeadlessWithTheSameKills) {
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+  Write("wait.txt", "wait 480\n");  // the run's length: 8 s of frames at their pace
+  const fs::path recording = dir / "window.rec", played = dir / "window.jsonl", replayed = dir / "replay.jsonl";
+  // Window points: the start button's centre, then a drag from the aiming
+  // area's lower middle to the head of the first station's first enemy.
+  Write("drive.sh", std::string(TW_PROGRAM) + " play --content " + ContentDir() + " --data-dir " +
+                        (dir / "data").string() + " --script " + (dir / "wait.txt").string() + " --record " +
+                        recording.string() + " --trace " + played.string() + R"( &
+PLAY=$!
+for i in $(seq 1 100); do W=$(xdotool search --name Tarnwick 2>/dev/null | head -1); [ -n "$W" ] && break; sleep 0.1; done
+sleep 1.5
+xdotool mousemove --window $W 269 479 click 1
+sleep 1
+xdotool mousemove --window $W 269 623 mousedown 1
+for p in "281 585" "293 547" "305 509" "318 471" "330 433" "337 414"; do sleep 0.03; xdotool mousemove --window $W $p; done
+sleep 0.4
+xdotool mouseup 1
+wait $PLAY
+)");
+  const ProgramRun window = Command("sh " + (dir / "drive.sh").string(), true);
+  ASSERT_EQ(window.status, 0) << window.out;
+  const ProgramRun replay =
+      Program("replay " + recording.string() + " --content " + ContentDir() + " --trace " + replayed.string(), false);
+  ASSERT_EQ(replay.status, 0) << replay.out;
+  const auto kills = TraceLines(played, "kill");
+  EXPECT_GE(kills.size(), 1u) << "the drag in the window killed";
+  EXPECT_EQ(TraceLines(replayed, "kill"), kills);
+  EXPECT_EQ(TraceLines(replayed, ""), TraceLines(played, ""));
+}
+
+// The window takes a script as the headless runner does and plays it the same.
+TEST_F(DesktopWindow, AScriptPlaysInTheWindowAsItDoesHeadless) {
+  Write("start.txt", "wait-until state TapToPlay\nwait 20\nclick Canvas/TapToStart/Tap\nwait 60\nexpect state Gameplay\n");
+  const std::string common = " --content " + ContentDir() + " --now 2026-12-31T23:30:00+01:00 --script " +
+                             (dir / "start.txt").string() + " --trace ";
+  const ProgramRun window =
+      Program("play --data-dir " + (dir / "window").string() + common + (dir / "window.jsonl").string(), true);
+  ASSERT_EQ(window.status, 0) << window.out;
+  const ProgramRun headless = Program(
+      "run --headless --data-dir " + (dir / "headless").string() + common + (dir / "headless.jsonl").string(), false);
+  ASSERT_EQ(headless.status, 0) << headless.out;
+  const auto states = TraceLines(dir / "window.jsonl", "state");
+  ASSERT_FALSE(states.empty());
+  EXPECT_NE(states.back().find("Gameplay"), std::string::npos) << states.back();
+  EXPECT_EQ(TraceLines(dir / "window.jsonl", ""), TraceLines(dir / "headless.jsonl", ""));
+
+  Write("fails.txt", "expect scene Nowhere\n");
+  const ProgramRun failed = Program("play --content " + ContentDir() + " --data-dir " + (dir / "window").string() +
+                                        " --script " + (dir / "fails.txt").string(),
+                                    true);
+  EXPECT_EQ(failed.status, 1) << failed.out;
+  EXPECT_NE(failed.out.find("script line 1: expect scene Nowhere failed"), std::string::npos) << failed.out;
 }

@@ -1,5 +1,6 @@
 // Runs the real program the way a test harness or CI would.
 #include "platform/prefs/sqlite_prefs.h"
+#include "tests/test_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,8 +24,7 @@ struct Result {
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("tw-runner-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = Tests::TestFolder("tw-runner");
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -567,4 +567,292 @@ TEST_F(RunnerTest, AFifoOrADeviceInPlaceOfAFileIsReportedNotWaitedOn) {
   auto check = Tarnwick("check-content " + content.string());
   EXPECT_EQ(check.status, 2);
   EXPECT_NE(check.out.find("audio/SoundGameplay_Win.wav: $: expected a regular file"), std::string::npos) << check.out;
+}
+
+// --- record and replay ------------------------------------------------------------
+
+namespace {
+std::string FileText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+// The bot's whole start list, recorded; the replay, from a data folder of
+// its own, writes the very same trace.
+TEST_F(RunnerTest, AnAutoplayRunRecordedAndReplayedTracesTheSameBytes) {
+  const fs::path recording = dir / "run.rec", first = dir / "first.jsonl", again = dir / "again.jsonl";
+  auto r = Tarnwick(Run("--autoplay --record " + recording.string() + " --trace " + first.string()));
+  ASSERT_EQ(r.status, 0) << r.out;
+  r = Tarnwick("replay " + recording.string() + " --content " + TW_CONTENT + " --trace " + again.string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string traced = FileText(first);
+  EXPECT_NE(traced.find("\"event\":\"kill\""), std::string::npos);
+  EXPECT_TRUE(traced == FileText(again)) << "the replay's trace differs";
+}
+
+// A played data folder, a script that moves the clock and another seed:
+// the preferences the run started from, the clock's jumps and the seed are
+// in the recording too.
+TEST_F(RunnerTest, AReplayStartsFromTheRecordedPreferencesClockAndSeed) {
+  auto r = Tarnwick(Run("--autoplay --levels 2"));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const fs::path recording = dir / "run.rec", first = dir / "first.jsonl", again = dir / "again.jsonl";
+  r = Tarnwick(Run("--seed 77 --now 2026-12-31T23:30:00+01:00 --record " + recording.string() + " --trace " +
+                   first.string() + " --script " +
+                   Script("wait-until state TapToPlay\nwait 30\nadvance-clock 26h\nclick Canvas/TapToStart/Tap\n"
+                          "wait 120\n")));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string recorded = FileText(recording);
+  EXPECT_NE(recorded.find("{\"pref\":\"Level\",\"type\":\"int\",\"value\":\"2\"}"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("\"seed\":77"), std::string::npos);
+  r = Tarnwick("replay " + recording.string() + " --content " + TW_CONTENT + " --trace " + again.string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(FileText(first) == FileText(again)) << "the replay's trace differs";
+  EXPECT_NE(FileText(again).find("2027-01-02T01:30:"), std::string::npos) << "the clock's jump is replayed";
+}
+
+TEST_F(RunnerTest, ARecordingOfOtherContentOrAnotherVersionIsRefusedUnlessForced) {
+  const fs::path recording = dir / "run.rec";
+  auto r = Tarnwick(Run("--frames 30 --record " + recording.string()));
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string text = FileText(recording);
+  const std::string replay = "replay " + (dir / "edited.rec").string() + " --content " + TW_CONTENT;
+  struct Case {
+    std::string from, to, expected;
+  };
+  const size_t digest = text.find("\"content\":\"") + 11;
+  const std::vector<Case> cases = {
+      {text.substr(digest, 16), "0123456789abcdef", "on content 0123456789abcdef; this is tarnwick"},
+      {"\"program\":\"tarnwick ", "\"program\":\"tarnwick 0.0.1-", "recorded by tarnwick 0.0.1-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string edited = text;
+    edited.replace(edited.find(c.from), c.from.size(), c.to);
+    std::ofstream(dir / "edited.rec", std::ios::trunc) << edited;
+    r = Tarnwick(replay);
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--force replays it anyway"), std::string::npos) << r.out;
+    r = Tarnwick(replay + " --force");
+    EXPECT_EQ(r.status, 0) << r.out;
+  }
+  // Cut short: the line is named, and nothing runs.
+  std::ofstream(dir / "edited.rec", std::ios::trunc) << text.substr(0, text.size() / 2);
+  r = Tarnwick(replay + " --trace " + (dir / "t.jsonl").string());
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find("edited.rec:"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir / "t.jsonl"));
+  r = Tarnwick("replay " + (dir / "none.rec").string());
+  EXPECT_EQ(r.status, 2) << r.out;
+  // A recording that cannot be opened, or that takes no byte (a full disk).
+  for (const fs::path& file : {dir / "no/such/folder.rec", fs::path("/dev/full")}) {
+    r = Tarnwick(Run("--frames 5 --record " + file.string()));
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find(file.generic_string() + ": cannot write the recording"), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(RunnerTest, TheLongRunPlaysOnThroughTheLoopListAndEndsWithASummary) {
+  auto r = Tarnwick(Run("--autoplay --levels 10"), "2>/dev/null");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::istringstream lines(r.out);
+  std::vector<std::string> all;
+  for (std::string line; std::getline(lines, line);) all.push_back(line);
+  ASSERT_EQ(all.size(), 11u) << r.out;
+  EXPECT_EQ(all[0].rfind("level 0 Escape Win kills=4 xp=120 frames=667", 0), 0u) << r.out;
+  EXPECT_EQ(all[9].rfind("level 9 ", 0), 0u) << "past the start list, into the loop list\n" << r.out;
+  const std::string& summary = all[10];
+  EXPECT_EQ(summary.rfind("summary levels=10 wins=10 losses=0 revives=0 level=10 xp=", 0), 0u) << summary;
+  EXPECT_NE(summary.find(" rank="), std::string::npos) << summary;
+  EXPECT_NE(summary.find(" frames="), std::string::npos) << summary;
+  // The stored experience is the summary's.
+  const std::string xp = summary.substr(summary.find(" xp=") + 4, summary.find(" rank=") - summary.find(" xp=") - 4);
+  r = Tarnwick("prefs dump --data-dir " + (dir / "data").string());
+  EXPECT_NE(r.out.find("XP\tint\t" + xp + "\n"), std::string::npos) << r.out;
+
+  r = Tarnwick(Run("--levels 3"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("--levels: give it with --autoplay or --autoplay-bad"), std::string::npos) << r.out;
+}
+
+// --- the report ----------------------------------------------------------------------
+
+// Every level of the shipped catalogue is won by the good run and lost by
+// the careless one.
+TEST_F(RunnerTest, TheReportPlaysEveryShippedLevelWellAndCarelessly) {
+  auto r = Tarnwick("report --content " + std::string(TW_CONTENT) + " --format json", "2>&1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto rows = nlohmann::json::parse(r.out);
+  ASSERT_TRUE(rows.is_array());
+  ASSERT_GE(rows.size(), 9u) << "the start list and the loop list";
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto& row = rows[i];
+    SCOPED_TRACE(row.dump());
+    EXPECT_EQ(row["level"], int(i));
+    EXPECT_FALSE(row["kind"].get<std::string>().empty());
+    EXPECT_EQ(row["good"], "Win");
+    EXPECT_TRUE(row["careless"] == "Lose" || row["careless"] == "-");
+    EXPECT_GT(row["kills"].get<int>(), 0);
+    EXPECT_GE(row["shots"].get<int>(), 1);
+    EXPECT_GT(row["seconds"].get<double>(), 0);
+  }
+  EXPECT_EQ(rows[0]["kind"], "Escape");
+  EXPECT_EQ(rows[0]["kills"], 4) << "as the bot's first level line says";
+  EXPECT_EQ(rows[0]["xp"], 120);
+  EXPECT_EQ(rows[0]["enemies"], 4);
+
+  r = Tarnwick("report --content " + std::string(TW_CONTENT) + " --levels 1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.rfind("level kind ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("\n1     Escape "), std::string::npos) << r.out;
+  r = Tarnwick("report --levels 3-1");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("--levels: expected level indices"), std::string::npos) << r.out;
+}
+
+// --- the win page in a release build -----------------------------------------------
+
+namespace {
+// The bot's input of a recording, up to a frame, as script commands: the
+// same touches before the same frames.
+std::string ScriptOf(const fs::path& recording, long untilFrame) {
+  std::ifstream in(recording);
+  std::string script, line;
+  long frame = 0, waiting = 0;
+  std::getline(in, line);  // the header
+  while (std::getline(in, line) && frame < untilFrame) {
+    const auto json = nlohmann::json::parse(line);
+    if (!json.contains("dt")) continue;
+    ++frame;
+    if (json.contains("events")) {
+      if (waiting > 0) script += "wait " + std::to_string(waiting) + "\n";
+      waiting = 0;
+      for (const auto& e : json["events"]) {
+        const std::string kind = e[0];
+        script += (kind == "down" ? "touch-down " : kind == "move" ? "touch-move " : "touch-up ") + e[1].dump() + " " +
+                  e[2].dump() + "\n";
+      }
+    }
+    ++waiting;
+  }
+  return script + "wait " + std::to_string(waiting) + "\n";
+}
+}  // namespace
+
+// The win page of the fourth level, the first that offers the multiplier,
+// as a player meets it without the development switches: the experience
+// shown, the dial and its button, nothing stored until a choice is made,
+// the interstitial half a second after the page opens (the game stands still
+// while it is up), no thanks only after its delay, then the experience
+// stored and the next level.
+TEST_F(RunnerTest, TheWinPageOffersTheMultiplierAndWaitsForAChoiceInAReleaseBuild) {
+  const std::string release = " --no-development --now 2026-12-31T12:00:00+01:00 --content " +
+                              std::string(TW_CONTENT) + " --data-dir ";
+  const fs::path prepared = dir / "prepared", recorded = dir / "recorded", played = dir / "played";
+  auto r = Tarnwick("run --headless --autoplay --levels 3" + release + prepared.string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  fs::copy(prepared, recorded);
+  fs::copy(prepared, played);
+  const fs::path recording = dir / "bot.rec", botTrace = dir / "bot.jsonl";
+  r = Tarnwick("run --headless --autoplay --levels 1 --record " + recording.string() + " --trace " +
+               botTrace.string() + release + recorded.string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  long winFrame = 0;
+  for (const auto& line : Trace(botTrace))
+    if (line["event"] == "state" && line["value"] == "Win") winFrame = line["frame"];
+  ASSERT_GT(winFrame, 0);
+  r = Tarnwick("prefs dump --data-dir " + prepared.string());
+  const size_t xpAt = r.out.find("XP\tint\t");
+  ASSERT_NE(xpAt, std::string::npos) << r.out;
+  const int before = std::stoi(r.out.substr(xpAt + 7));
+
+  const fs::path trace = dir / "t.jsonl";
+  r = Tarnwick("run --headless --trace " + trace.string() + release + played.string() + " --script " +
+               Script(ScriptOf(recording, winFrame) + R"(
+expect state Win
+expect pref Level == 3
+expect object Canvas/Win/Xp
+expect object Canvas/Win/Multiplier
+expect object Canvas/Win/RewardedBlock/Rewarded
+expect count ad == 0 kind=interstitial action=show
+wait 31
+expect count ad == 1 kind=interstitial action=show
+expect count ad == 1 kind=interstitial action=closed
+# Before its delay no thanks takes no press.
+click Canvas/Win/RewardedBlock/NoThanks
+wait 30
+expect state Win
+expect pref XP == )" + std::to_string(before) +
+                      R"(
+wait 3s
+click Canvas/Win/RewardedBlock/NoThanks
+wait 5
+expect pref XP == )" + std::to_string(before + 120) +
+                      R"(
+# The rank rose: the gift page offers a skin over the page; its no thanks
+# comes after the page has grown in and the usual delay.
+wait-until object Canvas/ClaimGift within 120
+expect state Win
+wait 6s
+click Canvas/ClaimGift/Down/RewardedBlock/NoThanks
+wait-until state TapToPlay within 120
+expect pref Level == 4
+)"));
+  EXPECT_EQ(r.status, 0) << r.out;
+  const auto lines = Trace(trace);
+  double opened = -1, interstitial = -1;
+  for (const auto& line : lines) {
+    if (line["event"] == "state" && line["value"] == "Win") opened = line["time"];
+    if (line["event"] == "ad" && line["kind"] == "interstitial" && line["action"] == "show") interstitial = line["time"];
+  }
+  EXPECT_NEAR(interstitial - opened, 0.5, 0.02) << "the interstitial comes half a second after the page opens";
+}
+
+// A recording made in the window with its advertisement panels: the
+// interstitial stays up, the game standing still, until the frame the
+// recording says the player closed it.
+TEST_F(RunnerTest, AReplayHoldsTheWindowsAdvertisementUntilThePlayerClosedIt) {
+  const fs::path recording = dir / "run.rec", first = dir / "first.jsonl";
+  auto r = Tarnwick(Run("--autoplay --levels 2 --no-development --record " + recording.string() + " --trace " +
+                        first.string()));
+  ASSERT_EQ(r.status, 0) << r.out;
+  long shown = 0;
+  for (const auto& line : Trace(first))
+    if (line["event"] == "ad" && line["kind"] == "interstitial" && line["action"] == "show") shown = line["frame"];
+  ASSERT_GT(shown, 0) << "the second win shows an interstitial";
+  // As if made in the window: the player closes the panel 300 frames after it came up.
+  std::istringstream in(FileText(recording));
+  std::ofstream out(dir / "window.rec");
+  long frame = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("\"ads\":\"at-once\"") != std::string::npos)
+      line.replace(line.find("\"ads\":\"at-once\""), 15, "\"ads\":\"window\"");
+    if (line.rfind("{\"dt\":", 0) == 0 && ++frame == shown + 301)  // the trace counts frames from 0
+      line = line.find("\"events\":[") != std::string::npos
+                 ? line.replace(line.find("\"events\":[") + 10, 0, "[\"ad-close\"],")
+                 : line.substr(0, line.size() - 1) + ",\"events\":[[\"ad-close\"]]}";
+    out << line << '\n';
+  }
+  out.close();
+  const fs::path replayed = dir / "replayed.jsonl";
+  r = Tarnwick("replay " + (dir / "window.rec").string() + " --content " + TW_CONTENT + " --trace " +
+               replayed.string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  long closed = 0;
+  double shownAt = -1, closedAt = -2;
+  for (const auto& line : Trace(replayed)) {
+    const long at = line["frame"];
+    if (line["event"] == "ad" && line["kind"] == "interstitial" && line["action"] == "show") shownAt = line["time"];
+    if (line["event"] == "ad" && line["kind"] == "interstitial" && line["action"] == "closed") {
+      closed = at;
+      closedAt = line["time"];
+    }
+    EXPECT_FALSE(at > shown && at < shown + 300) << "nothing happens under the panel: " << line.dump();
+  }
+  EXPECT_EQ(closed, shown + 300);
+  EXPECT_EQ(shownAt, closedAt) << "the game's time stands still under the panel";
 }

@@ -16,9 +16,9 @@
 #include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 #include "platform/prefs/prefs.h"
+#include "tests/test_folder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -79,8 +79,7 @@ class AudioTest : public ::testing::Test {
       if (event == "sound") sounds.push_back(fields.at("key").get<std::string>());
       if (event == "haptic") haptics.push_back(fields.at("pattern").get<std::string>());
     });
-    root = std::filesystem::temp_directory_path() / ("tw-audio-" + std::to_string(::getpid()) + "-" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = Tests::TestFolder("tw-audio");
     std::filesystem::remove_all(root);
     WriteContent(true);
   }

@@ -8,9 +8,9 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/render/particle_system.h"
+#include "tests/test_folder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -262,8 +262,7 @@ class PoolsManagerTest : public PoolTest {
     RegisterPrefsTypes();
     RegisterPoolTypes();
     Engine::Types::Register<Arrow>();
-    root = fs::temp_directory_path() / ("tw-pools-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = Tests::TestFolder("tw-pools");
     fs::remove_all(root);
     Write("prefabs/Frost.json", R"({"root": {"name": "Frost", "components": [{"type": "Arrow"}]}})");
     Write("prefabs/Crate.json", R"({"root": {"name": "Crate"}})");

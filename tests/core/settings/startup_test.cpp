@@ -8,6 +8,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "tests/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,7 @@ class StartupTest : public ::testing::Test {
     RegisterUpdateTypes();
     RegisterPoolTypes();
     Initializer::SetIsInitialized(false);
-    root = fs::temp_directory_path() / ("tw-startup-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = Tests::TestFolder("tw-startup");
     fs::remove_all(root);
     Write("Resources/Core/OtherSettings.json", R"({"type": "OtherSettings", "fields": {"TargetFrameRate": 30}})");
     Write("Resources/Core/SceneSettingsManager.json",

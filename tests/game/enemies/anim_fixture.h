@@ -12,9 +12,9 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/tween/tween.h"
+#include "tests/test_folder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -39,9 +39,7 @@ class AnimFixture : public ::testing::Test {
       if (level == Engine::LogLevel::Info) infos.emplace_back(text);
       if (level == Engine::LogLevel::Error) errors.emplace_back(text);
     });
-    root_ = std::filesystem::temp_directory_path() /
-            ("tw-anim-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = Tests::TestFolder("tw-anim");
     SetDebugLog(true);
   }
   void TearDown() override {

@@ -6,8 +6,8 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/selectable.h"
 #include "tests/game/services/ads_fixture.h"
+#include "tests/test_folder.h"
 
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -30,8 +30,7 @@ class AdButtonsTest : public AdsTest {
   void SetUp() override {
     AdsTest::SetUp();
     App::RegisterTypes();
-    content_ = fs::temp_directory_path() / ("tw-ads-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    content_ = Tests::TestFolder("tw-ads");
     fs::create_directories(content_ / "prefabs");
     Engine::Content::SetRoot(content_);
   }

@@ -5,10 +5,10 @@
 #include "platform/engine/log.h"
 #include "platform/engine/trace.h"
 #include "platform/sdk/analytics.h"
+#include "tests/test_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -27,8 +27,7 @@ class AnalyticsManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Engine::Log::SetStderr(false);
-    dir_ = fs::temp_directory_path() / ("tw-analytics-manager-" + std::to_string(getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = Tests::TestFolder("tw-analytics-manager");
     Engine::Analytics::SetDataDir(dir_);
     ASSERT_TRUE(Engine::Analytics::Initialize());
     Engine::Trace::SetListener([this](std::string_view event, const json& fields) {

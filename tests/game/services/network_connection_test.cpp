@@ -7,6 +7,7 @@
 #include "platform/engine/content.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "tests/test_folder.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -138,8 +139,7 @@ class NetworkConnectionTest : public ::testing::Test {
     Engine::Log::SetStderr(false);
     App::RegisterTypes();
     App::InstallServices();
-    root_ = fs::temp_directory_path() / ("tw-net-" + std::to_string(getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = Tests::TestFolder("tw-net");
     fs::create_directories(root_ / "Resources" / "Core");
     std::ofstream(root_ / "Resources" / "Core" / "NetworkConnectionSettings.json")
         << R"({"type": "NetworkConnectionSettings", "fields": {"ProbeAddress": ")" << server_.Url()

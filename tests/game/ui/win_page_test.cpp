@@ -7,10 +7,14 @@
 #include "game/ui/fade_screen.h"
 #include "platform/engine/world.h"
 #include "platform/render/particle_system.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/draw_list.h"
 #include "platform/ui/graphic.h"
 #include "tests/game/ui/pages_fixture.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace GameTests {
@@ -251,6 +255,45 @@ TEST_F(WinPageTest, TheInterstitialIsAskedForHalfASecondAfterOpening) {
       EXPECT_NEAR(frames, 30, 2);
     }
     EndProcess();
+  }
+}
+
+}  // namespace
+}  // namespace GameTests
+
+namespace GameTests {
+namespace {
+
+// The screen rectangle of a draw item's element: lower-left and upper-right.
+std::pair<Engine::Vector2, Engine::Vector2> Bounds(const Engine::UI::DrawItem& item) {
+  Engine::Vector2 lo = item.rectCorners[0], hi = item.rectCorners[0];
+  for (const Engine::Vector2& c : item.rectCorners) {
+    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+  }
+  return {lo, hi};
+}
+
+// With the offer up, the experience the dial would give stays in sight:
+// no button of the page is drawn over it.
+TEST_F(WinPageTest, TheDialsExperienceIsNotCoveredByTheOffersButtons) {
+  StartProcess();
+  WinLevel(kFirstOfferLevel, 35);
+  Frames(30);
+  ASSERT_TRUE(Shown(kRewarded));
+  Engine::UI::Canvas::LayoutAll();
+  const std::vector<Engine::UI::DrawItem> items = Engine::UI::BuildDrawList();
+  const auto dial = std::find_if(items.begin(), items.end(), [](const Engine::UI::DrawItem& item) {
+    return item.element->transform()->Path() == "Canvas/Win/Multiplier/Xp";
+  });
+  ASSERT_NE(dial, items.end()) << "the dial's experience is drawn";
+  const auto [lo, hi] = Bounds(*dial);
+  for (auto later = dial + 1; later != items.end(); ++later) {
+    const std::string path = later->element->transform()->Path();
+    if (path.rfind("Canvas/Win/RewardedBlock/", 0) != 0 || later->color.a <= 0.0f) continue;
+    const auto [otherLo, otherHi] = Bounds(*later);
+    const bool overlaps = lo.x < otherHi.x && otherLo.x < hi.x && lo.y < otherHi.y && otherLo.y < hi.y;
+    EXPECT_FALSE(overlaps) << path << " is drawn over the dial's experience";
   }
 }
 

@@ -1,8 +1,8 @@
 #include "platform/engine/content.h"
 #include "tests/platform/animation/animation_fixture.h"
+#include "tests/test_folder.h"
 
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -77,8 +77,7 @@ class BadControllerTest : public ControllerContentTest {
  protected:
   void SetUp() override {
     ControllerContentTest::SetUp();
-    root_ = fs::temp_directory_path() / ("tw-animation-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = Tests::TestFolder("tw-animation");
     fs::remove_all(root_);
     fs::create_directories(root_ / "animators");
     Content::SetRoot(root_);

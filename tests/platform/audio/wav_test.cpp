@@ -2,6 +2,7 @@
 #include "platform/engine/content.h"
 #include "platform/engine/files.h"
 #include "tests/platform/audio/wav_bytes.h"
+#include "tests/test_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -112,9 +113,7 @@ TEST(Wav, RejectsTruncatedAndLyingFilesWithTheReason) {
 class WavContent : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("tarnwick-wav-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = Tests::TestFolder("tarnwick-wav");
     std::filesystem::create_directories(root_ / "audio");
     Engine::RegisterAudioTypes();
     Engine::Content::SetRoot(root_);

@@ -1,6 +1,7 @@
 #include "platform/engine/content.h"
 #include "platform/engine/files.h"
 #include "platform/engine/world.h"
+#include "tests/test_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -96,8 +97,7 @@ class ContentTest : public ::testing::Test {
     Types::Register<Guard>();
     Types::Register<Tuning>();
     Types::Register<Outpost>();
-    root = fs::temp_directory_path() / ("tw-content-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = Tests::TestFolder("tw-content");
     fs::remove_all(root);
     Write("Resources/Engine/TagsAndLayers.json",
           R"({"type": "TagsAndLayers", "fields": {"Tags": ["Enemy"], "Layers": {"8": "Enemy"}}})");

@@ -8,9 +8,9 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/render/render.h"
+#include "tests/test_folder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -60,9 +60,7 @@ class RenderContentTest : public RenderTest {
   void SetUp() override {
     RenderTest::SetUp();
     RegisterRenderTypes();
-    root = std::filesystem::temp_directory_path() /
-           ("tw-render-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = Tests::TestFolder("tw-render");
     std::filesystem::remove_all(root);
     Content::SetRoot(root);
   }

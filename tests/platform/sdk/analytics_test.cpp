@@ -1,11 +1,11 @@
 #include "platform/engine/log.h"
 #include "platform/engine/trace.h"
 #include "platform/sdk/analytics.h"
+#include "tests/test_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <csignal>
 
@@ -24,8 +24,7 @@ class AnalyticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Engine::Log::SetStderr(false);
-    dir_ = fs::temp_directory_path() / ("tarnwick-analytics-" + std::to_string(getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = Tests::TestFolder("tarnwick-analytics");
     fs::remove_all(dir_);
     Engine::Trace::SetListener([this](std::string_view event, const json& fields) {
       if (event == "analytics") traced.push_back(fields);

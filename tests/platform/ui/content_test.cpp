@@ -2,8 +2,8 @@
 #include "platform/render/sprite.h"
 #include "platform/ui/text_table.h"
 #include "tests/platform/ui/ui_fixture.h"
+#include "tests/test_folder.h"
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,8 +22,7 @@ class UiContentTest : public UiTest {
     UiTest::SetUp();
     RegisterUiTypes();
     Types::Register<Sprite>();
-    root = fs::temp_directory_path() / ("tw-ui-content-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = Tests::TestFolder("tw-ui-content");
     fs::remove_all(root);
     Content::SetRoot(root);
   }

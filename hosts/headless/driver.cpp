@@ -1,18 +1,21 @@
-#include "hosts/headless/script_executor.h"
+#include "hosts/headless/driver.h"
 
 #include "core/prefs/game_clock.h"
 #include "hosts/headless/screen_points.h"
 #include "platform/engine/content.h"
-#include "platform/engine/object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/time.h"
+#include "platform/engine/trace.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
-#include <chrono>
+#include <fstream>
 #include <limits>
-#include <optional>
+#include <sstream>
 
 namespace Headless {
 
@@ -83,10 +86,40 @@ class TraceTallies {
   std::string state_;
 };
 
+// Writes trace lines and hands each to the tallies.
+class TraceRecorder {
+ public:
+  TraceRecorder(const std::filesystem::path& file, TraceTallies& tallies) : file_(file), tallies_(tallies) {
+    if (!file.empty()) out_.open(file, std::ios::trunc);
+  }
+  // False once the file asked for could not be opened or a write to it
+  // failed (a full disk): a run whose trace is lost has not succeeded.
+  bool ok() const { return file_.empty() || (out_.is_open() && out_.good()); }
+  std::function<void(std::string_view event)> onEvent;
+  void Record(std::string_view event, const json& fields) {
+    if (onEvent) onEvent(event);
+    json line = {{"frame", Engine::Time::frameCount}, {"time", Engine::Time::time}, {"event", event}};
+    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    if (out_.is_open()) out_ << line.dump() << '\n';
+    tallies_.Record(line);
+  }
+  void Flush() {
+    if (out_.is_open()) out_.flush();
+  }
+
+ private:
+  std::filesystem::path file_;
+  std::ofstream out_;
+  TraceTallies& tallies_;
+};
+
 class ScriptExecutor {
  public:
   ScriptExecutor(std::vector<Command> commands, const TraceTallies& trace)
       : commands_(std::move(commands)), trace_(trace) {}
+
+  // Hears each advance-clock, which moves the game without any input.
+  std::function<void(long long seconds)> onClockAdvance;
 
   bool done() const { return next_ >= commands_.size() && !action_; }
   const std::string& failure() const { return failure_; }
@@ -157,7 +190,10 @@ class ScriptExecutor {
         if (!Holds(c.condition, detail)) return Fail(c, "expect " + c.condition.text + " failed: " + detail);
         return true;
       }
-      case CommandKind::AdvanceClock: Core::GameClock::Advance(std::chrono::seconds(c.clockSeconds)); return true;
+      case CommandKind::AdvanceClock:
+        Core::GameClock::Advance(std::chrono::seconds(c.clockSeconds));
+        if (onClockAdvance) onClockAdvance(c.clockSeconds);
+        return true;
     }
     return true;
   }
@@ -281,19 +317,96 @@ class ScriptExecutor {
   std::string failure_;
 };
 
+bool ReadFile(const std::filesystem::path& file, std::string& text) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::stringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
 }  // namespace
 
-struct ScriptRun::State {
-  explicit State(std::vector<Command> commands) : tallies(commands), executor(std::move(commands), tallies) {}
+struct Driver::Parts {
+  Parts(std::vector<Command> commands, const std::filesystem::path& trace)
+      : tallies(commands), recorder(trace, tallies), script(std::move(commands), tallies) {}
   TraceTallies tallies;
-  ScriptExecutor executor;
+  TraceRecorder recorder;
+  ScriptExecutor script;
 };
 
-ScriptRun::ScriptRun(std::vector<Command> commands) : state_(std::make_unique<State>(std::move(commands))) {}
-ScriptRun::~ScriptRun() = default;
-void ScriptRun::Record(const json& traceLine) { state_->tallies.Record(traceLine); }
-bool ScriptRun::BeforeFrame() { return state_->executor.BeforeFrame(); }
-bool ScriptRun::done() const { return state_->executor.done(); }
-const std::string& ScriptRun::failure() const { return state_->executor.failure(); }
+bool Driver::Prepare(const DriveOptions& options, std::vector<Command>& commands,
+                     std::vector<std::string>& problems) {
+  if ((options.autoplay || options.autoplayBad) && !options.script.empty()) {
+    problems.push_back("--autoplay and --script both drive the touch input; give one of them");
+    return false;
+  }
+  if (options.levels > 0 && !options.autoplay && !options.autoplayBad) {
+    problems.push_back("--levels: give it with --autoplay or --autoplay-bad");
+    return false;
+  }
+  if (options.script.empty()) return true;
+  std::string text;
+  if (!ReadFile(options.script, text)) {
+    problems.push_back(options.script.generic_string() + ": cannot read the script");
+    return false;
+  }
+  std::vector<ParseError> errors;
+  commands = ParseScript(text, errors);
+  for (const auto& e : errors)
+    problems.push_back(options.script.generic_string() + ":" + std::to_string(e.line) + ": " + e.message);
+  return errors.empty();
+}
+
+Driver::Driver(const DriveOptions& options, std::vector<Command> commands, std::ostream& botOut)
+    : parts_(std::make_unique<Parts>(std::move(commands), options.trace)),
+      scripted_(!options.script.empty()) {
+  if (options.autoplay || options.autoplayBad) {
+    bot_.emplace(options.autoplayBad, botOut, options.levels);
+    bot_->onLevel = options.onLevel;
+    bot_->carelessEverywhere = options.carelessEverywhere;
+  }
+  parts_->recorder.onEvent = options.onEvent;
+  Engine::Trace::SetListener([this](std::string_view event, const json& fields) { parts_->recorder.Record(event, fields); });
+  logSink_ = Engine::Log::AddSink([](Engine::LogLevel level, std::string_view text) {
+    Engine::Trace::Emit("log", {{"level", Engine::LogLevelName(level)}, {"text", std::string(text)}});
+  });
+}
+
+Driver::~Driver() { Finish(); }
+
+bool Driver::traceOk() const { return parts_->recorder.ok(); }
+
+void Driver::WatchPrefs() {
+  Engine::Prefs::Store().AddSetListener([](const Engine::PrefEntry& e) {
+    Engine::Trace::Emit("pref", {{"key", e.key}, {"type", Engine::PrefTypeName(e.type)}, {"value", e.value}});
+  });
+}
+
+void Driver::OnClockAdvance(std::function<void(long long)> listener) {
+  parts_->script.onClockAdvance = std::move(listener);
+}
+
+bool Driver::done() const { return bot_ ? bot_->done() : parts_->script.done(); }
+
+bool Driver::BeforeFrame() {
+  if (bot_) bot_->BeforeFrame();
+  if (parts_->script.BeforeFrame()) return true;
+  Engine::Trace::Emit("log", {{"level", "error"}, {"text", parts_->script.failure()}});
+  return false;
+}
+
+const std::string& Driver::failure() const { return parts_->script.failure(); }
+
+bool Driver::Finish() {
+  if (listening_) {
+    Engine::Log::RemoveSink(logSink_);
+    Engine::Trace::SetListener({});
+    listening_ = false;
+  }
+  parts_->recorder.Flush();
+  return parts_->recorder.ok();
+}
 
 }  // namespace Headless
