@@ -13,6 +13,7 @@
 // over the frames of play after each level's first second.
 #include "bench/alloc_counter.h"
 #include "game/flow/game_manager.h"
+#include "game/levels/bonus_level.h"
 #include "game/levels/level.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/level_preset.h"
@@ -28,6 +29,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -69,11 +71,16 @@ json Box(const std::string& name, json position, json size, const std::string& l
           {"components", {{{"type", "BoxCollider"}, {"fields", {{"Size", size}}}}}}};
 }
 
-json Station(const std::string& id, float z, json enemies, json refs) {
+json Station(const std::string& id, float z, json enemies, json refs, json cameras = json::array()) {
   json children = {{{"name", "LookPoint"}, {"position", {0, 1.5, 8}}},
                    {{"name", "UpperPlatform"}, {"position", {0, 0, 0}}},
                    Box("Ground", {0, -0.25, 75}, {40, 0.5, 160}, "Ground")};
   for (auto& e : enemies) children.push_back(e);
+  json cameraRefs = json::array();
+  for (auto& camera : cameras) {
+    cameraRefs.push_back("#" + camera["id"].get<std::string>());
+    children.push_back(camera);
+  }
   return {{"id", id},
           {"name", id},
           {"position", {0, 0, z}},
@@ -83,7 +90,8 @@ json Station(const std::string& id, float z, json enemies, json refs) {
               {{"_lookPoint", "#" + id + "/LookPoint"},
                {"_ground", "#" + id + "/Ground"},
                {"_upperPlatform", "#" + id + "/UpperPlatform"},
-               {"_enemies", refs}}}}}},
+               {"_enemies", refs},
+               {"_surveillanceCameras", cameraRefs}}}}}},
           {"children", children}};
 }
 
@@ -96,14 +104,37 @@ json ShippedNavigationLayers(const fs::path& content) {
   return nullptr;
 }
 
-// Writes the arena level with `enemies` enemies at its first station and
-// makes it the level manager's debug level.
-void WriteArena(const fs::path& content, int enemies) {
-  json list = json::array(), refs = json::array();
+// A surveillance camera of the arena, behind the enemies' first row and
+// sweeping over it.
+json ArenaCamera(int index) {
+  return {{"id", "camera" + std::to_string(index)},
+          {"name", "Camera " + std::to_string(index)},
+          {"prefab", "prefabs/enemies/SurveillanceCamera"},
+          {"position", {float(index) * 8.0f - 4.0f, 0, 12}},
+          {"rotation", {0, 180, 0}}};
+}
+
+// Makes `level` (a file of prefabs/levels) the level manager's debug level.
+void UseDebugLevel(const fs::path& content, const std::string& level) {
+  json scene = ReadJson(content / "scenes/Game.json");
+  for (auto& object : scene["objects"])
+    for (auto& component : object["components"])
+      if (component["type"] == "LevelManager") {
+        component["fields"]["_isUseDebugLevel"] = true;
+        component["fields"]["_debugLevel"] = "prefabs/levels/" + level;
+      }
+  WriteJson(content / "scenes/Game.json", scene);
+}
+
+// Writes the arena level with `enemies` enemies and `cameras` cameras at its
+// first station and makes it the level manager's debug level.
+void WriteArena(const fs::path& content, int enemies, int cameras = 0) {
+  json list = json::array(), refs = json::array(), cameraList = json::array();
   for (int i = 0; i < enemies; ++i) {
     list.push_back(ArenaEnemy(i));
     refs.push_back("#enemy" + std::to_string(i));
   }
+  for (int i = 0; i < cameras; ++i) cameraList.push_back(ArenaCamera(i));
   json level = {{"root",
                  {{"name", "Arena"},
                   {"components",
@@ -118,16 +149,32 @@ void WriteArena(const fs::path& content, int enemies) {
                      {"fields", {{"collectObjects", "Children"}, {"layerMask", ShippedNavigationLayers(content)}}}}}},
                   {"children",
                    {{{"id", "start"}, {"name", "StartPoint"}, {"position", {0, 0, -2}}},
-                    Station("st0", 0, list, refs), Station("st1", 200, json::array(), json::array())}}}}};
+                    Station("st0", 0, list, refs, cameraList), Station("st1", 200, json::array(), json::array())}}}}};
   WriteJson(content / "prefabs/levels/Arena.json", level);
-  json scene = ReadJson(content / "scenes/Game.json");
-  for (auto& object : scene["objects"])
-    for (auto& component : object["components"])
-      if (component["type"] == "LevelManager") {
-        component["fields"]["_isUseDebugLevel"] = true;
-        component["fields"]["_debugLevel"] = "prefabs/levels/Arena";
-      }
-  WriteJson(content / "scenes/Game.json", scene);
+  UseDebugLevel(content, "Arena");
+}
+
+// The shipped first bonus level made a long run: its start box puts
+// `runners` runners on the course at once, the exits are far down a long
+// yard and no wave follows, so the same runners run for the whole benchmark.
+void WriteBonusArena(const fs::path& content, int runners) {
+  json level = ReadJson(content / "prefabs/levels/Bonus01.json");
+  json& fields = level["root"]["components"][0]["fields"];
+  fields["_startEnemiesCount"] = runners;
+  fields["_rangeCountSpawn"] = {0, 1};
+  fields["_levelDuration"] = 600;
+  for (json& child : level["root"]["children"]) {
+    const std::string name = child.value("name", "");
+    if (name == "Ground") {
+      child["position"] = {0, -0.25, 100};
+      child["components"][0]["fields"]["Size"] = {40, 0.5, 220};
+    }
+    if (name.rfind("Exit", 0) == 0) child["position"][2] = 200;
+    if (name == "Pools")
+      for (json& pool : child["children"]) pool["components"][0]["fields"]["_initElementsCount"] = runners;
+  }
+  WriteJson(content / "prefabs/levels/BonusArena.json", level);
+  UseDebugLevel(content, "BonusArena");
 }
 
 void Frames(int count) {
@@ -162,13 +209,17 @@ bool StartGame(const fs::path& content, const fs::path& data, benchmark::State& 
   return true;
 }
 
-void BM_LevelFrame(benchmark::State& state) {
-  const int enemies = int(state.range(0));
+// Plays frames of the content's debug level, as written by `write`, after
+// the tap that starts it; reports the frame time and allocations per frame,
+// and what `report` adds before the game stops.
+template <class Write>
+void PlayDebugLevel(benchmark::State& state, const Write& write,
+                    const std::function<void(benchmark::State&)>& report = {}) {
   fs::path root = fs::temp_directory_path() / ("tw-frame-bench-" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root);
   fs::copy(TW_CONTENT, root / "content", fs::copy_options::recursive);
-  WriteArena(root / "content", enemies);
+  write(root / "content");
 
   if (!StartGame(root / "content", root / "data", state)) return;
   if (!RunUntilState(Tarnwick::GameState::TapToPlay, 600)) {
@@ -192,11 +243,35 @@ void BM_LevelFrame(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs/frame"] = double(Bench::allocations.load() - allocationsBefore) / double(frames);
-  state.counters["enemies"] = enemies;
+  if (report) report(state);
   App::Stop();
   if (!getenv("TW_BENCH_LOG")) fs::remove_all(root);
 }
+
+void BM_LevelFrame(benchmark::State& state) {
+  const int enemies = int(state.range(0));
+  PlayDebugLevel(state, [enemies](const fs::path& content) { WriteArena(content, enemies); });
+  state.counters["enemies"] = enemies;
+}
 BENCHMARK(BM_LevelFrame)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// A station of four enemies watched by two sweeping cameras.
+void BM_CameraStationFrame(benchmark::State& state) {
+  PlayDebugLevel(state, [](const fs::path& content) { WriteArena(content, 4, 2); });
+}
+BENCHMARK(BM_CameraStationFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// A bonus level with twenty runners on the course, their cones hidden.
+void BM_BonusLevelFrame(benchmark::State& state) {
+  const int runners = int(state.range(0));
+  PlayDebugLevel(
+      state, [runners](const fs::path& content) { WriteBonusArena(content, runners); },
+      [](benchmark::State& s) {
+        auto* bonus = Tarnwick::GameManager::Instance()->LevelManager()->CurrentLevel().GetLevel<Tarnwick::BonusLevel>();
+        s.counters["running"] = bonus ? double(bonus->EnemiesOnLevel().size()) : 0;
+      });
+}
+BENCHMARK(BM_BonusLevelFrame)->Arg(20)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 // A level's first second builds its pools and buffers; allocations after it
 // are the frame's own.

@@ -160,6 +160,7 @@ class Enemy : public Engine::Behaviour {
 
   bool _isMovement = false;
   std::optional<Engine::Vector3> _followPoint;
+  std::optional<Engine::Vector3> _plannedDestination;  // where the agent's path leads; none: plan anew
   Engine::Ref<Engine::Transform> _followObject;
   Tween::Sequence _alertSequence;
   Tween::Handle _delayForPushinhAlertButton;
@@ -175,7 +176,8 @@ class Enemy : public Engine::Behaviour {
   // Judges what the cone saw at the last step, then scans again: what comes
   // into sight is acted on one step later.
   void DetectVisibleTargets();
-  // A new path to the followed position every step, so a moving object is tracked.
+  // A new path whenever the followed position has moved since the last one,
+  // so a moving object is tracked and a still one is planned for once.
   void UpdateDestination();
   void CompleteMovement();
   // Standing at the alarm button: the station slows time while the enemy

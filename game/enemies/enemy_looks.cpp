@@ -6,11 +6,16 @@
 
 namespace Tarnwick {
 
+namespace {
+// A uniformly drawn index below `count`, from the generator of what only shows.
+size_t DrawIndex(size_t count) { return count == 0 ? 0 : size_t(Engine::Random::Looks::Range(0, int(count))); }
+}  // namespace
+
 void AdditionalObjectsGroup::Randomize() const {
   if (Objects.empty()) return;
   for (const auto& object : Objects)
     if (object) object->SetActive(false);
-  if (Engine::GameObject* chosen = Objects[size_t(Engine::Random::Range(0, int(Objects.size())))].get())
+  if (Engine::GameObject* chosen = Objects[DrawIndex(Objects.size())].get())
     chosen->SetActive(true);
 }
 
@@ -18,7 +23,7 @@ void EnemySkinRandomizer::Randomize(Enemy* enemy) {
   for (const AdditionalObjectsGroup& group : _additionalObjectsGroups) group.Randomize();
   if (_enemyMaterialDataForRandoms.empty()) return;
   const EnemyMaterialDataForRandom& data =
-      _enemyMaterialDataForRandoms[size_t(Engine::Random::Range(0, int(_enemyMaterialDataForRandoms.size())))];
+      _enemyMaterialDataForRandoms[DrawIndex(_enemyMaterialDataForRandoms.size())];
   if (_renderer) _renderer->SetSharedMaterial(data.Material.get());
   if (enemy && enemy->EnemyBase()) {
     enemy->EnemyBase()->SetEmotionData(data.Emotions);
@@ -29,7 +34,7 @@ void EnemySkinRandomizer::Randomize(Enemy* enemy) {
 
 void RandomizeMaterial::OnEnable() {
   if (!_meshRenderer || _materials.empty()) return;
-  _meshRenderer->SetSharedMaterial(_materials[size_t(Engine::Random::Range(0, int(_materials.size())))].get());
+  _meshRenderer->SetSharedMaterial(_materials[DrawIndex(_materials.size())].get());
 }
 
 namespace {

@@ -67,6 +67,7 @@ Enemy& Enemy::OnCompleteMovement(std::function<void(Enemy*)> callback) {
 void Enemy::StartedMovement(bool isRun) {
   ResetMovementModifiers();
   _isMovement = true;
+  _plannedDestination.reset();
   if (_agent) _agent->SetUpdateRotation(true);
   if (AnimatorController* animation = Animation())
     animation->SetTrigger(isRun ? EnemyAnimationType::Run : EnemyAnimationType::Walk);
@@ -81,6 +82,7 @@ void Enemy::ResetMovementModifiers() {
 void Enemy::StopMovement() {
   _followObject.Reset();
   _followPoint.reset();
+  _plannedDestination.reset();
   _isMovement = false;
   if (_agent) _agent->SetUpdateRotation(false);
   HaltBody();
@@ -106,7 +108,10 @@ Engine::Vector3 Enemy::FollowPosition() const {
 }
 
 void Enemy::UpdateDestination() {
-  if (_agent && _agent->isActiveAndEnabled()) _agent->SetDestination(FollowPosition());
+  if (!_agent || !_agent->isActiveAndEnabled()) return;
+  const Engine::Vector3 target = FollowPosition();
+  if (_plannedDestination && *_plannedDestination == target && _agent->hasPath()) return;
+  _plannedDestination = _agent->SetDestination(target) ? std::optional(target) : std::nullopt;
 }
 
 // --- the physics step -------------------------------------------------------------------

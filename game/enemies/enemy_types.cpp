@@ -1,5 +1,7 @@
 #include "game/enemies/alert_button.h"
 #include "game/enemies/armored_enemy.h"
+#include "game/enemies/bonus_enemy.h"
+#include "game/enemies/destructible_object.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_animation_events.h"
 #include "game/enemies/enemy_base.h"
@@ -25,12 +27,15 @@ void RegisterEnemyTypes() {
   Register<ArmoredEnemy>();
   Register<EnemyWithButton>();
   Register<EnemyWithRadio>();
+  Register<BonusEnemy>();
+  Register<BonusExplosionEnemy>();
   Register<EnemyBase>();
   Register<RagdollController>();
   Register<EnemyAnimationEvents>();
   Engine::AnimationEvents::Register<EnemyAnimationEvents>();
   Register<SurveillanceCamera>();
   Register<KeyCage>();
+  Register<DestructibleObject>();
   Register<AlertButton>();
   Register<EnemyRagdollComponent>();
   Register<FieldOfView>();

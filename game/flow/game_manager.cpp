@@ -167,7 +167,17 @@ void GameManager::EnterInit() {
   Core::CheatManager::BuildCanvas();
 }
 
-void GameManager::EnterTapToPlay() { Show(_tapToStartPage.get(), true); }
+void GameManager::EnterTapToPlay() {
+  Show(_tapToStartPage.get(), true);
+  // The first shots are taught by marking every enemy of the first station.
+  if (!_tutorialController->IsNeedEnemyTargets()) return;
+  if (Level* level = _levelManager->CurrentLevel().GetLevel<Level>())
+    if (LevelPreset* station = level->CurrentPresset()) {
+      std::vector<Enemy*> enemies;
+      for (const Engine::Ref<Enemy>& enemy : station->Enemies()) enemies.push_back(enemy.get());
+      _tutorialController->EnableEnemiesTargets(enemies, {}, true);
+    }
+}
 
 void GameManager::EnterMoveToNextPreset() {
   Show(_gameplayPage.get(), true);

@@ -39,18 +39,25 @@ void LevelManager::CheckDesign(Engine::LoadContext& context) const {
     context.Error(expected);
     context.Pop();
   };
+  // A template's own checks (a bonus level's spawn lines and exits) run
+  // here, where the templates are loaded, under the entry that names it.
   auto everyEntry = [&](const char* field, const std::vector<Engine::Ref<LevelBase>>& levels) {
     context.Push(field);
-    for (size_t i = 0; i < levels.size(); ++i)
-      if (!levels[i]) {
-        context.Push(i);
+    for (size_t i = 0; i < levels.size(); ++i) {
+      context.Push(i);
+      if (levels[i])
+        levels[i]->CheckDesign(context);
+      else
         context.Error("a level template, not null");
-        context.Pop();
-      }
+      context.Pop();
+    }
     context.Pop();
   };
   if (_isUseDebugLevel) {
-    if (!_debugLevel) problem("_debugLevel", "a level template while _isUseDebugLevel is set");
+    if (_debugLevel)
+      _debugLevel->CheckDesign(context);
+    else
+      problem("_debugLevel", "a level template while _isUseDebugLevel is set");
     return;
   }
   everyEntry("_startLevels", _startLevels);

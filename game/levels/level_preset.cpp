@@ -1,7 +1,9 @@
 #include "game/levels/level_preset.h"
 
+#include "core/prefs/prefs_container.h"
 #include "game/economy/gift_controller.h"
 #include "game/flow/game_manager.h"
+#include "game/tutorial/tutorial_controller.h"
 #include "game/weapons/targets_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
@@ -52,6 +54,12 @@ std::vector<KeyCage*> LevelPreset::ActiveKeyCages() const {
   for (const auto& cage : _keyCages)
     if (cage && cage->gameObject()->activeSelf()) active.push_back(cage.get());
   return active;
+}
+
+void LevelPreset::EnterToPresset() {
+  GameManager* game = GameManager::Instance();
+  if (!game || Core::PrefsContainer::IsTutorialLootKey()) return;
+  if (TutorialController* tutorial = game->TutorialController()) tutorial->EnableLootKeysTargets(ActiveKeyCages());
 }
 
 void LevelPreset::EnableAiOnPreset() { SetEnableAi(true); }

@@ -56,9 +56,9 @@ class LevelPreset : public Engine::Behaviour {
   // The super shot: every living enemy of the station dies with the selected
   // bow skin's effect and is pushed away from the blast.
   void KillAllEnemies(Engine::Vector3 ammoHitPosition);
-  // The character has arrived and the station's play begins. The loot-key
-  // tutorial marks ActiveKeyCages() from here once the tutorial can show markers.
-  void EnterToPresset() {}
+  // The character has arrived and the station's play begins: until the
+  // player has opened a first cage, the station's shown cages are marked.
+  void EnterToPresset();
   // The station is cleared: its target markers go, the alarm slow motion
   // ends and OnPresetCompleted is raised.
   void CompletedPresset();

@@ -1,4 +1,5 @@
 #include "game/game_types.h"
+#include "game/levels/bonus_level.h"
 #include "game/levels/level.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/level_markers.h"
@@ -15,6 +16,7 @@ void RegisterLevelTypes() {
   using Engine::Types::Register;
   Register<LevelManager>();
   Register<Level>();
+  Register<BonusLevel>();
   Register<LevelPreset>();
   Register<LineRandomPoint>();
   Register<BoxRandomPoint>();

@@ -3,6 +3,7 @@
 #include "core/extensions/extensions.h"
 #include "game/economy/dropper.h"
 #include "game/flow/game_manager.h"
+#include "game/levels/bonus_level.h"
 #include "game/levels/level.h"
 #include "game/levels/level_manager.h"
 #include "game/ui/gameplay_page.h"
@@ -356,6 +357,11 @@ void MainCharacter::ResetCharacter() {
     transform()->SetLocalScale(Engine::Vector3::one());
     StandAt(level->StartLevelPoint()->position());
   }
+  // A bonus level placed the character when it was built; it faces the level's look point.
+  if (const BonusLevel* bonus = GameManager::Instance()->LevelManager()->CurrentLevel().GetLevel<BonusLevel>())
+    if (bonus->LookPoint())
+      transform()->SetRotation(
+          Core::QuaternionExtensions::LoockTarget(transform()->position(), bonus->LookPoint()->position()));
   if (_camera) {
     _camera->transform()->SetLocalRotation(Engine::Quaternion::identity());
     _camera->SetFieldOfView(_startFieldOfView);

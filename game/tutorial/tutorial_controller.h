@@ -6,9 +6,14 @@
 #include "platform/engine/object.h"
 #include "platform/engine/reflect.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace Tarnwick {
+
+class Enemy;
+class KeyCage;
 
 // Each step has a stored completion flag under "TutorialState." + its name.
 enum class TutorialState { FirstShoot = 0, FirstShootOnLevelWithCar = 1 };
@@ -30,6 +35,15 @@ class TutorialController : public Engine::Behaviour {
   int TutorialsCount() const { return _tutorialsCount; }
   // The current level marks its enemies: a tutorial level that does not introduce the super shot.
   bool IsNeedEnemyTargets() const;
+  // Loot-key markers rise this far above their cages.
+  static constexpr float kLootKeyTargetHeight = 0.5f;
+
+  // A marker over each enemy's head; when one dies its marker goes (with
+  // `isDisableAfterKill`) and `onKilledEnemy` runs.
+  void EnableEnemiesTargets(const std::vector<Enemy*>& enemies, const std::function<void()>& onKilledEnemy,
+                            bool isDisableAfterKill) const;
+  // A loot-key marker over each cage.
+  void EnableLootKeysTargets(const std::vector<KeyCage*>& lootKeys) const;
 
   // Complete only when the stored value is exactly 1.
   static bool IsComplete(TutorialState state);

@@ -96,7 +96,16 @@ void Ammo::FixedUpdate() {
 
 void Ammo::Hit(Engine::Collider* other, Engine::Vector3 hitPosition, Engine::Vector3 normal) {
   _isHitted = true;
-  if (Engine::Rigidbody* body = other->attachedRigidbody()) {
+  Engine::Rigidbody* body = other->attachedRigidbody();
+  // A prop (a shape without a body of its own) gives way under the shot: it
+  // shatters and the projectile leaves with it.
+  if (!body && other->GetComponentInParent<IDestructible>()) {
+    StopTrail(_trailParticle.get(), Engine::ParticleStopBehavior::StopEmitting);
+    OnHitted.Invoke(_killEffect);
+    DestructHit(other);
+    return;
+  }
+  if (body) {
     HitBody(other, body);
   } else {
     TryPlayHitParticle(other->gameObject());

@@ -20,6 +20,7 @@ namespace {
 constexpr float kSpineTurnSpeed = 8;
 // On car levels an aim into the sky lands on a plane this far ahead of the camera.
 constexpr float kCarLevelAimPlaneDistance = 100;
+constexpr float kSkyAimDistance = 100;
 
 MainCharacter* Character() {
   GameManager* game = GameManager::Instance();
@@ -266,7 +267,10 @@ Engine::Vector3 CharacterWeapon::GetTouchPositionByWordZero(Engine::Vector3 scre
                                                            view->position() + view->forward() * kCarLevelAimPlaneDistance)
                                            : Engine::Plane(Engine::Vector3::up(), Engine::Vector3::zero());
   float enter = 0;
-  return plane.Raycast(ray, enter) ? ray.GetPoint(enter) : Engine::Vector3::zero();
+  if (plane.Raycast(ray, enter)) return ray.GetPoint(enter);
+  // A finger above the horizon, with nothing there: the shot flies the way it
+  // points (the world origin would send it back behind the character).
+  return ray.GetPoint(kSkyAimDistance);
 }
 
 void CharacterWeapon::LateUpdate() {

@@ -145,7 +145,8 @@ class CharacterWeapon : public Engine::Behaviour, public IAimPointerReceiver {
   void RestartReload();
   void TurnSpine();
   // The world point under a screen point: what the camera ray meets first,
-  // else the ground plane (or, on car levels, a plane ahead of the camera).
+  // else the ground plane (or, on car levels, a plane ahead of the camera),
+  // else a point far along the ray.
   Engine::Vector3 GetShootPoint(Engine::Vector3 screenPosition) const;
   Engine::Vector3 GetTouchPositionByWordZero(Engine::Vector3 screenPosition) const;
 

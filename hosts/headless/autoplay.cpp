@@ -5,7 +5,9 @@
 #include "game/enemies/enemy_base.h"
 #include "game/economy/rank_controller.h"
 #include "game/enemies/field_of_view.h"
+#include "game/enemies/surveillance_camera.h"
 #include "game/flow/game_manager.h"
+#include "game/levels/bonus_level.h"
 #include "game/levels/level.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/level_preset.h"
@@ -59,6 +61,17 @@ constexpr float kMaxStep = 40.0f;
 constexpr int kMinHoldFrames = 18;
 // Close enough to the head to let go, in pixels.
 constexpr float kOnTarget = 3.0f;
+// The bot leads a moving enemy by the time a projectile of about this speed
+// (metres per second) takes to reach it.
+constexpr float kLeadProjectileSpeed = 35.0f;
+// Slower than this (metres per second), an enemy stands still enough for an unled shot.
+constexpr float kStillSpeed = 0.3f;
+// A runner is worth aiming at while its head is this far inside the picture (a share of it).
+constexpr float kScreenMargin = 0.08f;
+
+Tarnwick::BonusLevel* BonusLevel(GameManager& game) {
+  return game.LevelManager() ? game.LevelManager()->CurrentLevel().GetLevel<Tarnwick::BonusLevel>() : nullptr;
+}
 
 Tarnwick::Level* StationLevel(GameManager& game) {
   Tarnwick::LevelBase* level = game.LevelManager() ? game.LevelManager()->CurrentLevel().LevelBase() : nullptr;
@@ -75,6 +88,26 @@ Engine::Vector3 HeadCentre(const Enemy& enemy) {
   return (top->position() + top->parent()->position()) * 0.5f;
 }
 
+// Where an enemy's head will be when a shot fired now arrives.
+Engine::Vector3 LeadPoint(const Enemy& enemy, const Engine::Camera& camera) {
+  const Engine::Vector3 head = HeadCentre(enemy);
+  const Engine::NavMeshAgent* agent = enemy.Agent();
+  if (!agent || !enemy.IsLive()) return head;
+  const float flight = (head - camera.transform()->position()).magnitude() / kLeadProjectileSpeed;
+  return head + agent->desiredVelocity() * flight;
+}
+
+bool IsMoving(const Enemy& enemy) {
+  const Engine::NavMeshAgent* agent = enemy.Agent();
+  return agent && agent->desiredVelocity().sqrMagnitude() > kStillSpeed * kStillSpeed;
+}
+
+bool OnScreen(Engine::Vector3 screen) {
+  const float w = float(Engine::Screen::width), h = float(Engine::Screen::height);
+  return screen.z > 0 && screen.x > w * kScreenMargin && screen.x < w * (1 - kScreenMargin) &&
+         screen.y > h * kScreenMargin && screen.y < h * (1 - kScreenMargin);
+}
+
 // Whether anything solid stands between the camera and the point.
 bool InClearSight(Engine::Camera& camera, Engine::Vector3 point, const Enemy& target) {
   Engine::Vector3 from = camera.transform()->position();
@@ -88,18 +121,51 @@ bool InClearSight(Engine::Camera& camera, Engine::Vector3 point, const Enemy& ta
   return hit.transform && hit.transform->gameObject()->GetComponentInParent<Enemy>(true) == &target;
 }
 
-// Whether another living enemy's view cone holds a part of `enemy`: killing
-// it there would show the body to that one.
-bool IsWatched(Tarnwick::Level& level, const Enemy& enemy) {
-  Tarnwick::LevelPreset* station = level.CurrentPresset();
-  for (const auto& other : station->Enemies()) {
-    if (!other || other.get() == &enemy || !other->IsLive()) continue;
+// Whether a living enemy other than `except` holds `what` in its view cone.
+template <class Seen>
+bool SeenByAnEnemy(const Tarnwick::LevelPreset& station, const Enemy* except, const Seen& isIt) {
+  for (const auto& other : station.Enemies()) {
+    if (!other || other.get() == except || !other->IsLive()) continue;
     auto* cone = other->GetComponentInChildren<Tarnwick::FieldOfView>();
     if (!cone) continue;
     for (Engine::GameObject* seen : cone->VisibleTargets())
-      if (seen && level.RagdollToEnemy(seen) == &enemy) return true;
+      if (seen && isIt(seen)) return true;
   }
   return false;
+}
+
+// A working, watching camera of the station whose sweep reaches `point`: a
+// body there would be found sooner or later.
+Tarnwick::SurveillanceCamera* CameraOver(const Tarnwick::LevelPreset& station, Engine::Vector3 point) {
+  for (const auto& camera : station.SurveillanceCameras())
+    if (camera && camera->IsWorking() && camera->IsEnabledAi() && camera->IsInSweep(point)) return camera.get();
+  return nullptr;
+}
+
+// Whether killing `enemy` now would show its body: another living enemy's
+// cone holds a part of it, or a camera sweeps over where it stands.
+bool IsWatched(Tarnwick::Level& level, const Enemy& enemy) {
+  Tarnwick::LevelPreset* station = level.CurrentPresset();
+  if (SeenByAnEnemy(*station, &enemy, [&](Engine::GameObject* seen) { return level.RagdollToEnemy(seen) == &enemy; }))
+    return true;
+  return CameraOver(*station, enemy.transform()->position()) != nullptr;
+}
+
+// The camera that keeps `enemy` from being shot, when breaking it shows
+// nothing: no living enemy has the camera in sight.
+Tarnwick::SurveillanceCamera* CameraToBreak(Tarnwick::Level& level, const Enemy& enemy) {
+  Tarnwick::LevelPreset* station = level.CurrentPresset();
+  Tarnwick::SurveillanceCamera* camera = CameraOver(*station, enemy.transform()->position());
+  if (!camera) return nullptr;
+  const bool seen = SeenByAnEnemy(*station, nullptr, [&](Engine::GameObject* object) {
+    return level.RigidbodyToSurveillanceCamera(object) == camera;
+  });
+  return seen ? nullptr : camera;
+}
+
+// Where a shot breaks a camera: the middle of its head.
+Engine::Vector3 CameraHead(const Tarnwick::SurveillanceCamera& camera) {
+  return camera.Rotator() ? camera.Rotator()->position() : camera.transform()->position();
 }
 
 }  // namespace
@@ -172,6 +238,10 @@ void Autoplay::Play(GameManager& game, MainCharacter& character) {
     --standStillFrames_;  // stands still while the body is found; shoots again if it is not
     return;
   }
+  if (phase_ == Phase::Aiming && cameraTarget_) {
+    if (!cameraTarget_->IsWorking() || Aim(character, CameraHead(*cameraTarget_))) cameraTarget_.Reset();
+    return;
+  }
   int liveEnemies = 0;
   Enemy* target = ChooseTarget(game, careless, liveEnemies);
   if (!target) {
@@ -182,11 +252,24 @@ void Autoplay::Play(GameManager& game, MainCharacter& character) {
   if (phase_ == Phase::Idle) {
     // Playing well, a watched target is worth waiting for; playing badly,
     // only a watched one will do.
-    const bool watched = IsWatched(*StationLevel(game), *target);
+    Tarnwick::Level* station = StationLevel(game);
+    const bool watched = station && IsWatched(*station, *target);
+    // Playing well, a camera in the way is broken first, when no one sees it break.
+    if (watched && !careless && !target->IsAlert())
+      if (Tarnwick::SurveillanceCamera* camera = CameraToBreak(*station, *target)) {
+        cameraTarget_.Reset(camera);
+        Aim(character, CameraHead(*camera));
+        return;
+      }
     if (!target->IsAlert() && watched != careless && ++patienceFrames_ < kPatienceFrames) return;
   }
   patienceFrames_ = 0;
-  if (Aim(character, *target) && careless) standStillFrames_ = kStandStillFrames;
+  // Runners are led by the shot's flight; at a station the careless shot
+  // waits for its target to stand still, as the good one waits for a clear moment.
+  const Engine::Camera* view = character.Camera();
+  if (careless && phase_ == Phase::Idle && IsMoving(*target)) return;
+  const Engine::Vector3 head = view && BonusLevel(game) ? LeadPoint(*target, *view) : HeadCentre(*target);
+  if (Aim(character, head) && careless) standStillFrames_ = kStandStillFrames;
 }
 
 bool Autoplay::IsCarelessStation(GameManager& game) const {
@@ -245,6 +328,8 @@ Enemy* Autoplay::ChooseTarget(GameManager& game, bool careless, int& liveEnemies
   Tarnwick::Level* level = StationLevel(game);
   MainCharacter* character = game.MainCharacter();
   Engine::Camera* camera = character ? character->Camera() : nullptr;
+  if (Tarnwick::BonusLevel* bonus = BonusLevel(game); bonus && camera)
+    return ChooseRunner(*bonus, *camera, liveEnemies);
   if (!level || !level->CurrentPresset() || !camera) return nullptr;
   Enemy* best = nullptr;
   int bestScore = -1;
@@ -264,11 +349,30 @@ Enemy* Autoplay::ChooseTarget(GameManager& game, bool careless, int& liveEnemies
   return best;
 }
 
-bool Autoplay::Aim(MainCharacter& character, Enemy& target) {
+// The nearest runner in the picture and in clear sight, before it gets away.
+Enemy* Autoplay::ChooseRunner(Tarnwick::BonusLevel& level, Engine::Camera& camera, int& liveEnemies) const {
+  Enemy* best = nullptr;
+  float bestDistance = 0;
+  for (const auto& enemy : level.EnemiesOnLevel()) {
+    if (!enemy || !enemy->IsLive()) continue;
+    ++liveEnemies;
+    const Engine::Vector3 head = HeadCentre(*enemy);
+    if (!OnScreen(camera.WorldToScreenPoint(LeadPoint(*enemy, camera))) || !InClearSight(camera, head, *enemy))
+      continue;
+    const float distance = (head - camera.transform()->position()).sqrMagnitude();
+    if (!best || distance < bestDistance) {
+      best = enemy.get();
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+bool Autoplay::Aim(MainCharacter& character, Engine::Vector3 point) {
   Tarnwick::AimController* aim = character.AimController();
   Engine::Camera* camera = character.Camera();
   if (!aim || !camera) return false;
-  Engine::Vector3 head = camera->WorldToScreenPoint(HeadCentre(target));
+  Engine::Vector3 head = camera->WorldToScreenPoint(point);
   if (head.z <= 0) return false;
   if (!touch_) {
     // Down in the lower middle of the aiming area, clear of the buttons.
@@ -303,6 +407,7 @@ bool Autoplay::Aim(MainCharacter& character, Enemy& target) {
 }
 
 void Autoplay::Release() {
+  cameraTarget_.Reset();
   if (!touch_) return;
   Input::PointerUp(*touch_);
   touch_.reset();

@@ -3,6 +3,10 @@
 // player would, through touch input only: it taps to start, waits for a
 // clear moment, drags the crosshair onto an enemy's head and releases, uses
 // the super shot when it is charged, and moves on from the result pages.
+// A camera sweeping over an enemy makes it as watched as another enemy's
+// eyes would; playing well, the bot breaks such a camera first when nobody
+// sees it break. On a bonus level it shoots the nearest runner in the picture, leading it
+// by the shot's flight, before it reaches its exit.
 // With `playBadly` it plays carelessly from the level's second station (the
 // first when there is only one to fight at): it waits until an enemy is
 // watched by another, shoots that one and stands still until the body is
@@ -21,13 +25,20 @@
 // the rank it reaches). It keeps counters only, so a long run holds no more
 // than a short one.
 #include "platform/engine/math.h"
+#include "platform/engine/object.h"
 
 #include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
+namespace Engine {
+class Camera;
+}
+
 namespace Tarnwick {
+class BonusLevel;
+class SurveillanceCamera;
 class Enemy;
 class GameManager;
 class MainCharacter;
@@ -80,8 +91,9 @@ class Autoplay {
   // Playing badly: whether this is the station to be seen at.
   bool IsCarelessStation(Tarnwick::GameManager& game) const;
   Tarnwick::Enemy* ChooseTarget(Tarnwick::GameManager& game, bool careless, int& liveEnemies) const;
-  // Moves the finger toward the target's head; true on the frame it lets go.
-  bool Aim(Tarnwick::MainCharacter& character, Tarnwick::Enemy& target);
+  Tarnwick::Enemy* ChooseRunner(Tarnwick::BonusLevel& level, Engine::Camera& camera, int& liveEnemies) const;
+  // Moves the finger toward a world point (a head, a camera); true on the frame it lets go.
+  bool Aim(Tarnwick::MainCharacter& character, Engine::Vector3 point);
   void Release();
   void ReportLevel(Tarnwick::GameManager& game, bool won);
 
@@ -105,6 +117,7 @@ class Autoplay {
   bool revivedThisLevel_ = false;
   bool retried_ = false;  // playing badly: the lost level was restarted
   std::optional<Engine::Vector2> touch_;
+  Engine::Ref<Tarnwick::SurveillanceCamera> cameraTarget_;  // the camera being aimed at, until the shot
   Engine::Vector2 previousTouch_;  // where the finger was one aiming step ago
 };
 

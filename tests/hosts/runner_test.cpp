@@ -383,7 +383,7 @@ TEST_F(RunnerTest, TheWinPageOffersAndInterstitialsInAReleaseBuild) {
       interstitials.push_back(time);
     }
   }
-  ASSERT_EQ(wins.size(), 8u) << r.out;
+  ASSERT_EQ(wins.size(), 9u) << r.out;
   for (size_t level = 0; level < wins.size(); ++level) {
     const Win& w = wins[level];
     SCOPED_TRACE("level " + std::to_string(level));

@@ -22,6 +22,9 @@ void KindsTest::SetUp() {
     fields["_isUseDebugLevel"] = true;
     fields["_debugLevel"] = kLevel;
   });
+  // No tutorial marks: the marks these tests count are the alarm runners'.
+  PatchGameScene("TutorialController", "TutorialController",
+                 [](nlohmann::json& fields) { fields["_tutorialsCount"] = 0; });
 }
 
 void KindsTest::PlaceEnemies(size_t station, const std::vector<Placed>& enemies) {

@@ -54,8 +54,10 @@ std::vector<std::string> ScenarioTest::AllLevels() const {
 }
 
 LevelPlan ScenarioTest::Plan(const std::string& prefab) const {
-  LevelPlan plan{prefab, {}, {}, 0};
+  LevelPlan plan{prefab, {}, {}, {}, 0};
   const nlohmann::json root = ReadJson(prefab + ".json")["root"];
+  plan.isBonus = root["components"][0]["type"] == "BonusLevel";
+  if (plan.isBonus) return plan;
   std::map<std::string, nlohmann::json> byId;
   std::function<void(const nlohmann::json&)> index = [&](const nlohmann::json& object) {
     if (object.contains("id")) byId[object["id"]] = object;
@@ -85,6 +87,10 @@ LevelPlan ScenarioTest::Plan(const std::string& prefab) const {
         }
     plan.stationEnemies.push_back(count);
     plan.enemies += count;
+    int cameras = 0;
+    for (const auto& component : station["components"])
+      if (component["type"] == "LevelPreset") cameras += int(component["fields"].value("_surveillanceCameras", nlohmann::json::array()).size());
+    plan.stationCameras.push_back(cameras);
   }
   return plan;
 }
@@ -94,6 +100,12 @@ int ScenarioTest::LevelXp(const LevelPlan& plan) const {
   int xp = 0;
   for (int rank : plan.enemyRanks) xp += 10 * rows.at(size_t(rank)).value("DropXpCount", 0);
   return xp;
+}
+
+int ScenarioTest::BonusKillXp() const {
+  const nlohmann::json rows = SceneFields("RankController", "RankController")["_enemyRankDatas"];
+  const int rank = SceneFields("LevelManager", "LevelManager").value("_rankEnemiesOnBonusLevel", 0);
+  return 10 * rows.at(size_t(rank)).value("DropXpCount", 0);
 }
 
 int ScenarioTest::RankFor(int totalXp) const {

@@ -19,7 +19,9 @@ struct LevelPlan {
   std::string prefab;           // "prefabs/levels/Station01"
   std::vector<int> enemyRanks;  // per station in play order, then per enemy
   std::vector<int> stationEnemies;
+  std::vector<int> stationCameras;  // per station, in play order
   int enemies = 0;
+  bool isBonus = false;  // a bonus level: runners against a timer, no stations
 };
 
 class ScenarioTest : public GameTests::GameTest {
@@ -46,6 +48,8 @@ class ScenarioTest : public GameTests::GameTest {
   LevelPlan Plan(const std::string& prefab) const;
   // The experience the enemies of a level drop: ten per coin of each rank.
   int LevelXp(const LevelPlan& plan) const;
+  // The experience of one kill on a bonus level: ten per coin of the catalogue's bonus rank.
+  int BonusKillXp() const;
   // The player's rank for a total, from the rank table of the play scene.
   int RankFor(int totalXp) const;
 

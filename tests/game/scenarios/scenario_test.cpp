@@ -34,6 +34,9 @@ const Core::LocalDateTime kNoon{std::chrono::sys_days{std::chrono::year{2027} / 
 
 // Each level on its own, start and loop alike: every enemy killed, every
 // coin collected.
+// Fewer than this many runners shot on a bonus level is a bot that misses moving targets.
+constexpr int kMinBonusKills = 6;
+
 TEST_F(ScenarioTest, TheBotWinsEachLevelWithEveryKillAndCoin) {
   StartProcess();
   const std::vector<std::string> levels = AllLevels();
@@ -43,7 +46,13 @@ TEST_F(ScenarioTest, TheBotWinsEachLevelWithEveryKillAndCoin) {
     StartBot(false);
     ASSERT_TRUE(PlayUntil([&] { return Game().GameState() == GameState::Win; }, 3 * kMinute)) << State();
     const LevelPlan plan = Plan(levels[i]);
-    EXPECT_EQ(Game().MainCharacter()->KilledEnemiesOnLevel(), plan.enemies);
+    const int kills = Game().MainCharacter()->KilledEnemiesOnLevel();
+    if (plan.isBonus) {
+      EXPECT_GE(kills, kMinBonusKills) << "the bot shoots runners before they get away";
+      EXPECT_EQ(Game().MainCharacter()->XpForLevel(), kills * BonusKillXp());
+      continue;
+    }
+    EXPECT_EQ(kills, plan.enemies);
     EXPECT_EQ(Game().MainCharacter()->XpForLevel(), LevelXp(plan));
   }
 }
@@ -60,16 +69,23 @@ TEST_F(ScenarioTest, TheBotWinsTheStartListInOrderFromAFreshDataFolder) {
   const std::vector<std::string> lines = Lines();
   ASSERT_EQ(lines.size(), levels.size()) << "one line per level, no loss on the way";
   int totalXp = 0;
-  const std::regex format(R"(level (\d+) Escape Win kills=(\d+) xp=(\d+) frames=(\d+))");
+  const std::regex format(R"(level (\d+) (Escape|Bonus) Win kills=(\d+) xp=(\d+) frames=(\d+))");
   for (size_t i = 0; i < levels.size(); ++i) {
     SCOPED_TRACE(levels[i]);
     std::smatch m;
     ASSERT_TRUE(std::regex_match(lines[i], m, format)) << lines[i];
     const LevelPlan plan = Plan(levels[i]);
     EXPECT_EQ(std::stoi(m[1]), int(i));
-    EXPECT_EQ(std::stoi(m[2]), plan.enemies);
-    EXPECT_EQ(std::stoi(m[3]), LevelXp(plan)) << "every coin of every enemy is collected";
-    totalXp += LevelXp(plan);
+    EXPECT_EQ(m[2], plan.isBonus ? "Bonus" : "Escape");
+    const int kills = std::stoi(m[3]), xp = std::stoi(m[4]);
+    if (plan.isBonus) {
+      EXPECT_GE(kills, kMinBonusKills);
+      EXPECT_EQ(xp, kills * BonusKillXp()) << "every coin of every runner shot is collected";
+    } else {
+      EXPECT_EQ(kills, plan.enemies);
+      EXPECT_EQ(xp, LevelXp(plan)) << "every coin of every enemy is collected";
+    }
+    totalXp += xp;
   }
   // The tutorial levels offer no multiplier and the bot declines it later,
   // so the total is the plain sum and the first day's daily reward, which
@@ -190,6 +206,7 @@ TEST_F(ScenarioTest, EveryLevelIsLostByACarelessShot) {
   const std::vector<std::string> levels = AllLevels();
   for (size_t i = 0; i < levels.size(); ++i) {
     SCOPED_TRACE(levels[i]);
+    if (Plan(levels[i]).isBonus) continue;  // nothing on a bonus level can see, so nothing there loses
     GoToLevel(int(i));
     ClearTrace();
     StartBot(true);
@@ -201,6 +218,14 @@ TEST_F(ScenarioTest, EveryLevelIsLostByACarelessShot) {
     const int playedWell = plan.stationEnemies.size() >= 3 ? plan.stationEnemies[0] : 0;
     EXPECT_GT(Game().MainCharacter()->KilledEnemiesOnLevel(), playedWell);
     EXPECT_LT(Game().MainCharacter()->KilledEnemiesOnLevel(), plan.enemies) << "lost before the level was cleared";
+    // Where the careless station has a camera, the bot prefers the enemies it sweeps over, and is caught by it.
+    const size_t careless = plan.stationEnemies.size() >= 3 ? 1 : 0;
+    if (plan.stationCameras.at(careless) > 0) {
+      bool byCamera = false;
+      for (const auto& alert : Events("alert"))
+        byCamera |= alert["source"].get<std::string>().rfind("Camera", 0) == 0;
+      EXPECT_TRUE(byCamera) << "a camera found the body";
+    }
   }
 }
 

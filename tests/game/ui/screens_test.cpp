@@ -92,13 +92,14 @@ TEST_F(ScreensTest, CollectedExperienceFliesACoinIntoTheCounter) {
 
 TEST_F(ScreensTest, TheStripShowsTheCurrentGroupAndItsFill) {
   // The first group holds three levels with fills 0, 0.33, 0.66, 1; the
-  // second five levels with 0, 0.2, 0.4, 0.6, 0.8, 1.
+  // second six levels (a bonus level among them) with 0, 0.17, 0.33, 0.5,
+  // 0.67, 0.83, 1.
   struct Case {
     int level;
     float fill;
     size_t levels;
   };
-  for (const Case& c : {Case{0, 0, 3}, Case{2, 0.66f, 3}, Case{4, 0.2f, 5}}) {
+  for (const Case& c : {Case{0, 0, 3}, Case{2, 0.66f, 3}, Case{4, 0.17f, 6}}) {
     StartOnLevel(c.level);
     EXPECT_FLOAT_EQ(Strip()->Fill(), c.fill) << "level " << c.level;
     std::vector<std::string> expected;

@@ -335,5 +335,21 @@ TEST_F(ProjectileTest, ADestructHitBreaksThePropAboveTheShapeAndReturnsTheProjec
   EXPECT_FALSE(arrow->gameObject()->activeSelf());
 }
 
+TEST_F(ProjectileTest, AnArrowFlyingIntoAPropsShapeBreaksThePropAndLeavesWithIt) {
+  Engine::GameObject* propRoot = Child("Crate", nullptr, {0, 0, 3});
+  auto* prop = propRoot->AddComponent<ShotProp>();
+  Child("Board", propRoot->transform())->AddComponent<Engine::BoxCollider>();
+  auto* arrow = Take<Tarnwick::ArrowAmmo>("prefabs/weapons/Arrow");
+  ASSERT_TRUE(arrow);
+  int landings = 0;
+  arrow->OnHitted += [&](Tarnwick::KillEffect) { ++landings; };
+  arrow->Shoot();
+  ASSERT_TRUE(RunUntil([&] { return arrow->IsHitted(); }));
+  EXPECT_EQ(prop->destructs, 1);
+  EXPECT_EQ(landings, 1) << "the weapon hears of the landing as of any other";
+  EXPECT_TRUE(prop->interactedAt.empty());
+  EXPECT_FALSE(arrow->gameObject()->activeSelf()) << "back in its pool, not stuck in a prop that is gone";
+}
+
 }  // namespace
 }  // namespace WeaponTests

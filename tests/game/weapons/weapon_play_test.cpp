@@ -208,6 +208,27 @@ TEST_F(WeaponPlayTest, AnAimedReleaseAtTheHeadKillsWithTheBowsEffectAndTheArrowF
   EXPECT_EQ(Sounds("Core.SoundGameplay.HitGround"), groundSounds + 1);
 }
 
+// Over the backstop and above the horizon the finger points at nothing: the
+// arrow still flies the way it points, not back to the world's origin.
+TEST_F(WeaponPlayTest, AShotAimedAtTheOpenSkyFliesTheWayTheFingerPoints) {
+  Play();
+  Engine::Transform* backstop =
+      Game().LevelManager()->CurrentLevel().LevelBase()->transform()->Find("Station 1/Backstop");
+  ASSERT_TRUE(backstop);
+  backstop->gameObject()->SetActive(false);
+  const Vector3 eye = Engine::Camera::main()->transform()->position();
+  AimAt([&] { return eye + Vector3{0.5f, 1.5f, 40}; });
+  const Vector3 aimed = Bow().AimPoint();
+  EXPECT_GT(aimed.z, eye.z + 30) << "a point far along the finger's ray";
+  EXPECT_GT(aimed.y, eye.y);
+  Release();
+  ASSERT_TRUE(RunUntil([] { return ShotArrows() == 1; }, 60));
+  Frames(10);
+  const Tarnwick::ArrowAmmo* arrow = LastArrow();
+  EXPECT_GT(arrow->transform()->position().z, eye.z + 3) << "ahead of the character";
+  EXPECT_GT(arrow->transform()->forward().z, 0.9f);
+}
+
 // The knife, the shuriken and the gun, each put in the hand the way the
 // cheat menu does it: aimed at the head by the finger, released, it kills.
 TEST_F(WeaponPlayTest, EveryOtherWeaponAimedAtTheHeadByTheFingerKills) {
