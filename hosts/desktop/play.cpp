@@ -154,20 +154,12 @@ class Session {
   // Over the screen the frame's cameras and canvases were sized for.
   void Draw() {
     const Engine::Vector2 size{float(Engine::Screen::width), float(Engine::Screen::height)};
-    const bool letterboxed = viewport_.x > 0;
-    if (letterboxed) {
-      // Black bars beside the game, which then draws inside its strip only.
-      gl::ClearColor(0, 0, 0, 1);
-      gl::Clear(GL_COLOR_BUFFER_BIT);
-      gl::Enable(GL_SCISSOR_TEST);
-      gl::Scissor(viewport_.x, 0, viewport_.width, viewport_.height);
-    }
     scene_->Draw(Engine::Screen::width, Engine::Screen::height, viewport_.x, 0);
     ui_->Begin(size);
     ui_->DrawCanvases();
     ads_.Draw(*ui_, size);
     ui_->End();
-    if (letterboxed) gl::Disable(GL_SCISSOR_TEST);
+    if (viewport_.x > 0) ClearBars();
     if (capture_) {
       captureTaken_ = true;
       captureError_.clear();
@@ -175,6 +167,20 @@ class Session {
       WriteScreenshot(*capture_, int(window.x), int(window.y), captureError_);
       capture_ = nullptr;
     }
+  }
+
+  // Black beside the strip of a letterboxed window, where the cameras'
+  // clears reached.
+  void ClearBars() {
+    const int window = int(window_.drawableSize().x);
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::ClearColor(0, 0, 0, 1);
+    gl::Scissor(0, 0, viewport_.x, viewport_.height);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+    const int right = viewport_.x + viewport_.width;
+    gl::Scissor(right, 0, window - right, viewport_.height);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+    gl::Disable(GL_SCISSOR_TEST);
   }
 
   Window& window_;
