@@ -7,6 +7,7 @@
 #include "hosts/headless/runner.h"
 #include "platform/engine/build.h"
 #include "platform/engine/log.h"
+#include "platform/ui/text_table.h"
 
 #include <CLI/CLI.hpp>
 
@@ -85,6 +86,15 @@ const CLI::Validator kSeconds(
     },
     "a number of seconds greater than 0");
 
+const CLI::Validator kLanguage(
+    [](std::string& text) -> std::string {
+      if (Engine::Texts::IsLanguage(text)) return {};
+      std::string names;
+      for (const std::string& language : Engine::Texts::Languages()) names += (names.empty() ? "" : ", ") + language;
+      return "expected a language of the text tables (" + names + "), not \"" + text + "\"";
+    },
+    "a language of the text tables");
+
 // CLI11 says only that a subcommand is required when the first word is none
 // of them; this names the word and the subcommands there are.
 std::optional<std::string> UnknownSubcommand(const CLI::App& cli, int argc, char** argv) {
@@ -129,6 +139,10 @@ int RunCommandLine(int argc, char** argv) {
   runCmd->add_option("--now", run.now, "the game clock's start, ISO 8601 with offset (default: the local time)");
   runCmd->add_flag("--autoplay", run.autoplay, "the bot plays the levels");
   runCmd->add_flag("--autoplay-bad", run.autoplayBad, "the bot plays badly on purpose");
+  // Headless runs read the shipped texts unless told otherwise, so a run
+  // plays the same whatever the machine's locale.
+  std::string language{Engine::Texts::kDefaultLanguage};
+  runCmd->add_option("--lang", language, "language of the texts (default: the shipped texts)")->check(kLanguage);
   runCmd->add_option("--levels", run.levels, "with the bot: play this many levels in a row, then print a summary")
       ->check(kLevels);
   runCmd->add_option("--record", run.record, "file for a recording of the run, which `replay` plays again");
@@ -148,6 +162,8 @@ int RunCommandLine(int argc, char** argv) {
   playCmd->add_option("--frames", play.frames, "frames of 1/60 s to run, then quit (default: until the window closes)")
       ->check(kFrames);
   playCmd->add_option("--screenshot", play.screenshot, "PNG file for the last frame of the run");
+  std::string playLanguage = Engine::Texts::LanguageFromLocale();
+  playCmd->add_option("--lang", playLanguage, "language of the texts (default: the system locale's)")->check(kLanguage);
   playCmd->add_option("--script", play.drive.script, "script of commands")->check(CLI::ExistingFile);
   playCmd->add_option("--trace", play.drive.trace, "file for the JSON-lines trace");
   playCmd->add_flag("--autoplay", play.drive.autoplay, "the bot plays the levels");
@@ -198,7 +214,10 @@ int RunCommandLine(int argc, char** argv) {
     return status == 0 ? 0 : 2;
   }
   Engine::Log::SetStderrMinLevel(verbose ? Engine::LogLevel::Debug : Engine::LogLevel::Warning);
-  if (*runCmd) return Headless::Run(run);
+  if (*runCmd) {
+    Engine::Texts::SetLanguage(language);
+    return Headless::Run(run);
+  }
   if (*replayCmd) return Headless::Replay(replay);
   if (*reportCmd) {
     std::string error;
@@ -209,7 +228,10 @@ int RunCommandLine(int argc, char** argv) {
     return Headless::Report(report, std::cout);
   }
 #if TW_DESKTOP
-  if (*playCmd) return Desktop::Play(play);
+  if (*playCmd) {
+    Engine::Texts::SetLanguage(playLanguage);
+    return Desktop::Play(play);
+  }
 #endif
   if (*checkCmd) return CheckContentCommand(contentDir);
   if (*dumpCmd) return DumpPrefsCommand(dataDir);

@@ -3,6 +3,7 @@
 #include "core/prefs/prefs_container.h"
 #include "game/flow/game_manager.h"
 #include "game/ui/tap_to_start.h"
+#include "platform/ui/text_table.h"
 
 #include <string>
 
@@ -19,9 +20,12 @@ void Show(const Engine::Component* part, bool shown) {
 void DailyRewardElement::Init(const DailyRewardData& data, int index) {
   _data = data;
   _index = index;
-  if (_dayText) _dayText->SetText("天 " + std::to_string(index + 1));
+  if (_dayText) _dayText->SetText(Engine::Texts::Format("DayTitle", std::to_string(index + 1)));
   if (_rewardText)
-    _rewardText->SetText(data.RewardType == DailyRewardType::Xp ? std::to_string(data.XpCount) : data.RewardText);
+    _rewardText->SetText(data.RewardType == DailyRewardType::Xp ? std::to_string(data.XpCount)
+                                                                   : Engine::Texts::Get(data.RewardText));
+  if (_rewardIcon)
+    _rewardIcon->SetSprite(data.RewardType == DailyRewardType::Xp ? _xpSprite.get() : _skinsSprite.get());
 }
 
 void DailyRewardElement::SetClaimed(bool isClaimed) {

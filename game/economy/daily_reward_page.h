@@ -26,9 +26,13 @@ class DailyRewardElement : public Engine::Behaviour {
     v("_rewardText", _rewardText);
     v("_claimedScreen", _claimedScreen);
     v("_claimBackground", _claimBackground);
+    v("_rewardIcon", _rewardIcon);
+    v("_xpSprite", _xpSprite);
+    v("_skinsSprite", _skinsSprite);
   }
 
-  // "天 {0}" with the day's number; the experience, or the skins day's label.
+  // "天 {0}" with the day's number; the experience, or the skins day's
+  // label; the icon of the kind of reward.
   void Init(const DailyRewardData& data, int index);
   void SetClaimed(bool isClaimed);
   // The highlight of the day that can be claimed now.
@@ -40,6 +44,9 @@ class DailyRewardElement : public Engine::Behaviour {
   Engine::Ref<Engine::UI::Text> _rewardText;
   Engine::Ref<Engine::GameObject> _claimedScreen;
   Engine::Ref<Engine::UI::Image> _claimBackground;
+  Engine::Ref<Engine::UI::Image> _rewardIcon;
+  Engine::Ref<Engine::Sprite> _xpSprite;
+  Engine::Ref<Engine::Sprite> _skinsSprite;
   int _index = 0;
   DailyRewardData _data;
 };

@@ -7,6 +7,7 @@
 #include "game/flow/game_manager.h"
 #include "game/player/main_character.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/text_table.h"
 
 #include <algorithm>
 #include <cctype>
@@ -37,7 +38,7 @@ void AddXp(int xp) {
 }  // namespace
 
 std::string GiftData::UpperName() const {
-  std::string upper = NameInUI;
+  std::string upper = Engine::Texts::Get(NameKey);
   std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
   return upper;
 }

@@ -33,7 +33,8 @@ struct GiftData {
   // The rewarded placement through which this gift is offered.
   Tarnwick::AdRewardType AdRewardType = Tarnwick::AdRewardType::skin;
   std::string DailySaveKey;  // the key suffix of a Daily gift
-  std::string NameInUI;      // shown to the player and sent to analytics
+  std::string NameInUI;      // the gift's name in analytics
+  std::string NameKey;       // the text table's key of the name the player reads
   Engine::Ref<Engine::Sprite> Icon;
 
   virtual ~GiftData() = default;
@@ -43,6 +44,7 @@ struct GiftData {
     v("AdRewardType", AdRewardType);
     v("DailySaveKey", DailySaveKey);
     v("NameInUI", NameInUI);
+    v("NameKey", NameKey);
     v("Icon", Icon);
   }
 

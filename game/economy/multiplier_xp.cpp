@@ -1,5 +1,7 @@
 #include "game/economy/multiplier_xp.h"
 
+#include "platform/ui/text_table.h"
+
 #include <string>
 
 namespace Tarnwick {
@@ -42,7 +44,7 @@ void MultiplierXp::ReadNeedle() {
 }
 
 void MultiplierXp::ShowXp() {
-  if (_xpCountText) _xpCountText->SetText("得\n" + std::to_string(MultipliedXp()));
+  if (_xpCountText) _xpCountText->SetText(Engine::Texts::Format("MultipliedXp", std::to_string(MultipliedXp())));
 }
 
 }  // namespace Tarnwick

@@ -1,9 +1,12 @@
 #pragma once
-// The face an enemy shows: one face object per emotion, of which at most one
-// is shown at a time.
+// The face an enemy shows: one face surface (a textured quad on the head, or
+// the face material of a model) whose texture changes with the emotion.
 #include "platform/engine/enum.h"
 #include "platform/engine/object.h"
 #include "platform/engine/reflect.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
+#include "platform/render/texture.h"
 
 #include <vector>
 
@@ -16,11 +19,11 @@ template <Engine::NamedEnum T>
 struct EmotionData {
   template <class V>
   void Reflect(V& v) {
+    v("Texture", Texture);
     v("EmotionType", EmotionType);
-    v("Face", Face);
   }
+  Engine::Ref<Engine::Texture> Texture;
   T EmotionType{};
-  Engine::Ref<Engine::GameObject> Face;
 };
 
 template <Engine::NamedEnum T>
@@ -28,21 +31,29 @@ class Emotion {
  public:
   template <class V>
   void Reflect(V& v) {
+    v("_meshForChange", _meshForChange);
     v("_emotionDatas", _emotionDatas);
   }
 
-  // Shows the face of the first entry for `emotion` and hides the others; an
-  // emotion without an entry leaves the face blank rather than unchanged.
+  // Puts the texture of the first entry for `emotion` on the face's own
+  // material; an emotion without an entry leaves the face blank rather than
+  // showing the last one.
   void SetEmotion(T emotion) const {
-    const EmotionData<T>* shown = nullptr;
-    for (const EmotionData<T>& data : _emotionDatas) {
-      if (!shown && data.EmotionType == emotion) shown = &data;
-      if (data.Face) data.Face->SetActive(false);
-    }
-    if (shown && shown->Face) shown->Face->SetActive(true);
+    Engine::Renderer* face = _meshForChange.get();
+    if (!face) return;
+    Engine::Texture* texture = nullptr;
+    for (const EmotionData<T>& data : _emotionDatas)
+      if (data.EmotionType == emotion) {
+        texture = data.Texture.get();
+        break;
+      }
+    face->material()->SetMainTexture(texture);
   }
 
+  Engine::Renderer* MeshForChange() const { return _meshForChange.get(); }
+
  private:
+  Engine::Ref<Engine::Renderer> _meshForChange;
   std::vector<EmotionData<T>> _emotionDatas;
 };
 

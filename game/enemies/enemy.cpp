@@ -7,6 +7,7 @@
 #include "game/economy/rank_controller.h"
 #include "game/enemies/current_level.h"
 #include "game/enemies/emotion.h"
+#include "game/enemies/enemy_looks.h"
 #include "game/enemies/enemy_animation_type.h"
 #include "game/enemies/enemy_base.h"
 #include "game/flow/game_manager.h"
@@ -54,6 +55,8 @@ void Enemy::Init() {
         modifier->Init(this, Animation());
       }
   if (!_enemyBase) return;
+  if (game && game->TestEnemies() != TestEnemies::Nan && _enemyBase->TestEnemyChanger())
+    _enemyBase->TestEnemyChanger()->SetTest(game->TestEnemies(), this);
   _enemyBase->SetEmotion(EnemyEmotion::Default);
   if (Engine::SpriteRenderer* rank = _enemyBase->Rank()) {
     rank->SetSprite(_enemyRankData.RankIcon.get());

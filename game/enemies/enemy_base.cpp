@@ -5,6 +5,8 @@
 #include "platform/engine/random.h"
 #include "platform/physics/rigidbody.h"
 
+#include <algorithm>
+
 namespace Tarnwick {
 
 namespace {
@@ -26,7 +28,12 @@ void Play(Engine::ParticleSystem* particle) {
 }
 }  // namespace
 
-void EnemyBase::Awake() { _enemy.Reset(GetComponentInParent<Tarnwick::Enemy>(true)); }
+// The variant of the enemy's type is chosen as the model wakes: the content
+// has no editor whose button would have chosen it beforehand.
+void EnemyBase::Awake() {
+  _enemy.Reset(GetComponentInParent<Tarnwick::Enemy>(true));
+  if (_enemy && !_enemyVisualDatas.empty()) SelectVisual(_enemy->EnemyType());
+}
 
 void EnemyBase::Start() {
   if (_ragdollController) _ragdollController->Init(_animator.get());
@@ -48,6 +55,29 @@ void EnemyBase::OnDestroy() {
 void EnemyBase::SetEmotion(EnemyEmotion emotion) {
   _emotion.SetEmotion(emotion);
   _currentEmotion = emotion;
+}
+
+void EnemyBase::SelectVisual(EnemyType enemyType) {
+  const EnemyVisualData* selected = nullptr;
+  for (const EnemyVisualData& visual : _enemyVisualDatas) {
+    if (visual.EnemyType == enemyType) {
+      selected = &visual;
+      continue;
+    }
+    for (const auto& object : visual.VisualObjects)
+      if (object) object->SetActive(false);
+  }
+  if (!selected) return;
+  for (const auto& object : selected->VisualObjects)
+    if (object) object->SetActive(true);
+  for (const EnemyVisualMaterialChanger& changer : selected->MaterialChangers)
+    for (const auto& renderer : changer.Renderers)
+      if (renderer) renderer->SetSharedMaterial(changer.material.get());
+}
+
+void EnemyVisualData::Select() const {
+  if (VisualObjects.empty() || !VisualObjects.front()) return;
+  if (EnemyBase* base = VisualObjects.front()->GetComponentInParent<EnemyBase>(true)) base->SelectVisual(EnemyType);
 }
 
 Engine::Transform* EnemyBase::RagdollRoot() const {
@@ -152,10 +182,13 @@ void EnemyBase::ForEachVisualRenderer(F&& f) const {
     }
 }
 
+// Variants share the body's parts, so a part listed by several gives one material.
 std::vector<Engine::Material*> EnemyBase::GetSkinnedMaterials() const {
   std::vector<Engine::Material*> materials;
   ForEachVisualRenderer([&materials](Engine::Renderer& renderer) {
-    if (renderer.gameObject()->activeInHierarchy()) materials.push_back(renderer.material());
+    if (!renderer.gameObject()->activeInHierarchy()) return;
+    Engine::Material* material = renderer.material();
+    if (std::find(materials.begin(), materials.end(), material) == materials.end()) materials.push_back(material);
   });
   return materials;
 }

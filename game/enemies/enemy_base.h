@@ -7,6 +7,7 @@
 // (glow, in the material's colour) and "_Coloress" (0 normal colours, 1
 // drained of colour).
 #include "game/enemies/emotion.h"
+#include "game/enemies/enemy_looks.h"
 #include "game/enemies/enemy_type.h"
 #include "game/enemies/field_of_view.h"
 #include "game/enemies/ragdoll_controller.h"
@@ -25,6 +26,17 @@ namespace Tarnwick {
 
 class Enemy;
 
+// A material a model variant puts on some of its renderers.
+struct EnemyVisualMaterialChanger {
+  template <class V>
+  void Reflect(V& v) {
+    v("Renderers", Renderers);
+    v("material", material);
+  }
+  std::vector<Engine::Ref<Engine::Renderer>> Renderers;
+  Engine::Ref<Engine::Material> material;
+};
+
 // The objects that make up one model variant; their renderers' materials
 // are the ones the kill effects fade.
 struct EnemyVisualData {
@@ -32,9 +44,14 @@ struct EnemyVisualData {
   void Reflect(V& v) {
     v("EnemyType", EnemyType);
     v("VisualObjects", VisualObjects);
+    v("MaterialChangers", MaterialChangers);
   }
+  // Shows this variant on the nearest EnemyBase above its first object.
+  void Select() const;
+
   Tarnwick::EnemyType EnemyType = Tarnwick::EnemyType::Simple;
   std::vector<Engine::Ref<Engine::GameObject>> VisualObjects;
+  std::vector<EnemyVisualMaterialChanger> MaterialChangers;
 };
 
 class EnemyBase : public Engine::Behaviour {
@@ -48,6 +65,7 @@ class EnemyBase : public Engine::Behaviour {
     v("_ragdollController", _ragdollController);
     v("_alertParticle", _alertParticle);
     v("_hitParticle", _hitParticle);
+    v("_testEnemyChanger", _testEnemyChanger);
     v("_hips", _hips);
     v("_headPoint", _headPoint);
     v("_rank", _rank);
@@ -79,6 +97,10 @@ class EnemyBase : public Engine::Behaviour {
   void SetEmotion(EnemyEmotion emotion);
   // Another face set (the skin randomiser's, to fit the body it chose).
   void SetEmotionData(const Emotion<EnemyEmotion>& emotion) { _emotion = emotion; }
+  // Shows the model variant of `enemyType` (the last entry of that type) and
+  // hides the others; with no entry of the type nothing is shown.
+  void SelectVisual(EnemyType enemyType);
+  const Emotion<EnemyEmotion>& EmotionData() const { return _emotion; }
 
   // Freeze: the glow turns ice blue; with the ice rock the pose freezes inside a block of ice.
   void ActivateIce(bool isNeedIceRock);
@@ -100,6 +122,7 @@ class EnemyBase : public Engine::Behaviour {
   Tarnwick::RagdollController* RagdollController() const { return _ragdollController.get(); }
   Engine::ParticleSystem* AlertParticle() const { return _alertParticle.get(); }
   Engine::ParticleSystem* HitParticle() const { return _hitParticle.get(); }
+  Tarnwick::TestEnemyChanger* TestEnemyChanger() const { return _testEnemyChanger.get(); }
   // The top of the head: target marks and blasts aim at it.
   Engine::Transform* HeadPoint() const { return _headPoint.get(); }
   Engine::SpriteRenderer* Rank() const { return _rank.get(); }
@@ -131,6 +154,7 @@ class EnemyBase : public Engine::Behaviour {
   Engine::Ref<Tarnwick::RagdollController> _ragdollController;
   Engine::Ref<Engine::ParticleSystem> _alertParticle;
   Engine::Ref<Engine::ParticleSystem> _hitParticle;
+  Engine::Ref<Tarnwick::TestEnemyChanger> _testEnemyChanger;
   Engine::Ref<Engine::Transform> _hips;
   Engine::Ref<Engine::Transform> _headPoint;
   Engine::Ref<Engine::SpriteRenderer> _rank;

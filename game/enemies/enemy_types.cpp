@@ -5,6 +5,7 @@
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_animation_events.h"
 #include "game/enemies/enemy_base.h"
+#include "game/enemies/enemy_looks.h"
 #include "game/enemies/enemy_ragdoll_component.h"
 #include "game/enemies/enemy_with_button.h"
 #include "game/enemies/enemy_with_radio.h"
@@ -39,6 +40,13 @@ void RegisterEnemyTypes() {
   Register<AlertButton>();
   Register<EnemyRagdollComponent>();
   Register<FieldOfView>();
+  Register<EnemySkinRandomizer>();
+  Register<RandomizeMaterial>();
+  Register<AnimationFootprints>();
+  Engine::AnimationEvents::Register<AnimationFootprints>();
+  Register<TestEnemyChanger>();
+  Register<StickmanSwitcher>();
+  Register<Terminator>();
 }
 
 }  // namespace Tarnwick

@@ -53,6 +53,8 @@ const std::string kXpWindow = "XP";
 const std::string kXpGroup = "XP";
 const std::string kWeaponsWindow = "Weapons";
 const std::string kWeaponsGroup = "Weapons";
+const std::string kEnemiesWindow = "Enemies";
+const std::string kEnemyLooksGroup = "Looks";
 
 // The sound service comes with start-up; a play scene opened without it
 // (tools, tests) is silent.
@@ -383,6 +385,15 @@ void GameManager::RegisterCheats() {
     const Core::WeaponType type = selector.WeaponType;
     CheatManager::AddButton(kWeaponsWindow, kWeaponsGroup, Engine::EnumName(type), [self, type] {
       if (self) self->_mainCharacter->SelectWeapon(type);
+    });
+  }
+  // The development looks, each on a restarted level ("Nan" the plain enemies).
+  for (const auto& entry : Engine::EnumEntries<Tarnwick::TestEnemies>()) {
+    const Tarnwick::TestEnemies looks = entry.value;
+    CheatManager::AddButton(kEnemiesWindow, kEnemyLooksGroup, std::string(entry.name), [self, looks] {
+      if (!self) return;
+      self->SetTestEnemies(looks);
+      self->RestartLevel();
     });
   }
 }

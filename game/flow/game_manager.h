@@ -134,6 +134,9 @@ class GameManager : public Engine::Behaviour {
   Tarnwick::ChestsPage* ChestsPage() const { return _chestsPage.get(); }
   Tarnwick::LuckyWheelPage* LuckyWheelPage() const { return _luckyWheelPage.get(); }
   Tarnwick::TestEnemies TestEnemies() const { return _testEnemies; }
+  // The development look every enemy takes from its next build on (the
+  // cheat menu restarts the level with it).
+  void SetTestEnemies(Tarnwick::TestEnemies looks) { _testEnemies = looks; }
   bool IsKillCarWithAmmoEffect() const { return _isKillCarWithAmmoEffect; }
   int ShowDailyRewardsOnLevel() const { return _showDailyRewardsOnLevel; }
 

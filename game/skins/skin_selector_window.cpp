@@ -5,14 +5,16 @@
 #include "game/flow/game_manager.h"
 #include "game/player/main_character.h"
 #include "platform/engine/world.h"
+#include "platform/ui/text_table.h"
 
 namespace Tarnwick {
 
 namespace {
-constexpr const char* kBowTitle = "选择弓";
-constexpr const char* kHandTitle = "选择手";
-constexpr const char* kEquipText = "装备";
-constexpr const char* kEquippedText = "已装";
+// Keys of the text table.
+constexpr const char* kBowTitle = "ChooseBow";
+constexpr const char* kHandTitle = "ChooseHands";
+constexpr const char* kEquipText = "Equip";
+constexpr const char* kEquippedText = "Equipped";
 
 void Bind(const Engine::Ref<Engine::UI::Button>& button, std::function<void()> action) {
   if (button) button->onClick.Subscribe(std::move(action));
@@ -79,7 +81,7 @@ void SkinSelectorWindow::SetShow(bool isShow) {
 
 void SkinSelectorWindow::SelectPage(SkinPage skinPage) {
   _lastPage = skinPage;
-  if (_title) _title->SetText(skinPage == SkinPage::Bow ? kBowTitle : kHandTitle);
+  if (_title) _title->SetText(Engine::Texts::Get(skinPage == SkinPage::Bow ? kBowTitle : kHandTitle));
   for (const auto& element : _selectorElements)
     if (element) {
       element->gameObject()->SetActive(false);
@@ -108,7 +110,7 @@ void SkinSelectorWindow::SelectPage(SkinPage skinPage) {
 }
 
 void SkinSelectorWindow::UpdateEquipButton(bool isNewEquip) {
-  if (_selectButtonText) _selectButtonText->SetText(isNewEquip ? kEquipText : kEquippedText);
+  if (_selectButtonText) _selectButtonText->SetText(Engine::Texts::Get(isNewEquip ? kEquipText : kEquippedText));
   if (_selectButtonImage) _selectButtonImage->SetColor(isNewEquip ? _equipColor : _equippedColor);
 }
 

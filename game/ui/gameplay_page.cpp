@@ -2,6 +2,7 @@
 
 #include "core/prefs/prefs_container.h"
 #include "game/ui/ui_tweens.h"
+#include "platform/ui/text_table.h"
 
 #include <charconv>
 #include <string>
@@ -22,7 +23,7 @@ std::string FloatText(float value) {
 }  // namespace
 
 void GameplayPage::OnEnable() {
-  if (_level) _level->SetText("关卡 " + std::to_string(Core::PrefsContainer::Level() + 1));
+  if (_level) _level->SetText(Engine::Texts::Format("LevelTitle", std::to_string(Core::PrefsContainer::Level() + 1)));
 }
 
 Tween::Sequence GameplayPage::Pulse(Engine::UI::Text* text) {
@@ -39,6 +40,7 @@ void GameplayPage::SetXpForLevel(int count, bool isAnimated) {
   if (!isAnimated) return;
   _xpScaleSequence.Kill();
   _xpScaleSequence = Pulse(_counter.get());
+  if (_coinFlight) _coinFlight->Fly();
 }
 
 void GameplayPage::SetXpMultiplier(float count, bool isAnimated) {

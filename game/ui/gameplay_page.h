@@ -1,6 +1,7 @@
 #pragma once
 // The in-level page: the level number, the level's progress and the
 // experience collected in the level.
+#include "game/ui/coin_flight.h"
 #include "game/ui/progress_bar.h"
 #include "platform/engine/object.h"
 #include "platform/engine/reflect.h"
@@ -19,10 +20,11 @@ class GameplayPage : public Engine::Behaviour {
     v("_progressBar", _progressBar);
     v("_counter", _counter);
     v("_xpMultiplier", _xpMultiplier);
+    v("_coinFlight", _coinFlight);
   }
 
   Tarnwick::ProgressBar* ProgressBar() const { return _progressBar.get(); }
-  // The counter shows `count`; animated, it pulses.
+  // The counter shows `count`; animated, it pulses and a coin flies into it.
   void SetXpForLevel(int count, bool isAnimated);
   // "X1.5"; a multiplier of 1 hides the text, others pulse when animated.
   void SetXpMultiplier(float count, bool isAnimated);
@@ -38,6 +40,7 @@ class GameplayPage : public Engine::Behaviour {
   Engine::Ref<Tarnwick::ProgressBar> _progressBar;
   Engine::Ref<Engine::UI::Text> _counter;
   Engine::Ref<Engine::UI::Text> _xpMultiplier;
+  Engine::Ref<Tarnwick::CoinFlight> _coinFlight;
   Tween::Sequence _xpScaleSequence;
   Tween::Sequence _xpMultiplierScaleSequence;
 };

@@ -1,6 +1,7 @@
 #include "game/ui/loading_indicator.h"
 
 #include "platform/engine/log.h"
+#include "platform/ui/text_table.h"
 
 namespace Tarnwick {
 
@@ -18,7 +19,7 @@ void LoadingIndicator::Awake() {
   Engine::Ref<Engine::UI::Text> text = _text;
   for (const std::string& line : _loadingTexts) {
     _sequenceLoading.AppendCallback([text, line] {
-      if (text) text->SetText(line);
+      if (text) text->SetText(Engine::Texts::Get(line));
     });
     _sequenceLoading.AppendInterval(_delayChangeTexts);
   }

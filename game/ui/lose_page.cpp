@@ -7,6 +7,7 @@
 #include "game/levels/level_manager.h"
 #include "game/services/advertising_manager.h"
 #include "game/services/analytics_manager.h"
+#include "platform/ui/text_table.h"
 
 #include <string>
 
@@ -29,7 +30,7 @@ void LosePage::OnEnable() {
   if (Core::TapticManager* taptic = Core::TapticManager::Instance()) taptic->CallTaptic(Core::TapticType::MediumImpact);
   const AdvertisingManager* ads = AdvertisingManager::Instance();
   if (ads && ads->IsRewardedLoaded()) AnalyticsManager::AnalyticsSendAdOfferId(AdRewardType::revive);
-  if (_levelText) _levelText->SetText("关卡 " + std::to_string(Core::PrefsContainer::Level() + 1) + "失败");
+  if (_levelText) _levelText->SetText(Engine::Texts::Format("LevelFailed", std::to_string(Core::PrefsContainer::Level() + 1)));
   if (!_rewardedBlock) return;
   // The block keeps this choice over the reset it makes when it is enabled.
   if (IsReviveOffered())

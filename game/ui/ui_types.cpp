@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 #include "game/ui/blood_screen.h"
+#include "game/ui/coin_flight.h"
 #include "game/ui/fade_screen.h"
 #include "game/ui/fill_timer.h"
 #include "game/ui/gameplay_page.h"
@@ -22,6 +23,7 @@ void RegisterUiTypes() {
   Register<TapToStart>();
   Register<StartDragArea>();
   Register<GameplayPage>();
+  Register<CoinFlight>();
   Register<ProgressBar>();
   Register<FadeScreen>();
   Register<BloodScreen>();

@@ -3,6 +3,7 @@
 #include "hosts/desktop/ui_renderer.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "platform/ui/text_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,12 +70,12 @@ void PlaceholderAds::Draw(UiRenderer& ui, Vector2 screen) const {
   if (bannerVisible_ && !showing_) {
     const Rect banner = BannerRect(screen);
     ui.FillRect(banner, kBanner);
-    ui.DrawText("Advertisement", Style(unit), banner, kDark);
+    ui.DrawText(Engine::Texts::Get("Advertisement"), Style(unit), banner, kDark);
   }
   if (!showing_) return;
   ui.FillRect({0, 0, screen.x, screen.y}, kPanel);
   const Rect middle{0, screen.y * 0.5f, screen.x, unit * 3};
-  ui.DrawText("Advertisement", Style(unit * 1.6f), middle, kLight);
+  ui.DrawText(Engine::Texts::Get("Advertisement"), Style(unit * 1.6f), middle, kLight);
   const std::string what = Engine::AdKindName(kind_) + (placement_.empty() ? "" : " · " + placement_);
   ui.DrawText(what, Style(unit * 0.9f), {0, middle.y - unit * 2, screen.x, unit * 2}, kDim);
   const Rect button = CloseButton(screen);

@@ -3,6 +3,7 @@
 #include "core/prefs/game_clock.h"
 #include "hosts/content_check.h"
 #include "hosts/desktop/font_atlas.h"
+#include "hosts/desktop/gl_api.h"
 #include "hosts/desktop/gpu_cache.h"
 #include "hosts/desktop/openal_backend.h"
 #include "hosts/desktop/placeholder_ads.h"
@@ -24,6 +25,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -76,6 +78,21 @@ void OpenFont(FontAtlas& atlas) {
     Engine::Log::Warning(error + "; texts are not drawn");
 }
 
+// The part of the window the game draws in: all of a portrait window, and
+// a portrait strip in the middle of a landscape one, so that the pages keep
+// the shape they are laid out for instead of piling up on a short screen.
+struct GameViewport {
+  int x = 0, width = 1, height = 1;
+};
+
+GameViewport Letterbox(Engine::Vector2 drawable) {
+  const int width = std::max(1, int(drawable.x)), height = std::max(1, int(drawable.y));
+  if (width <= height) return {0, width, height};
+  const float portrait = float(Engine::Screen::kDefaultWidth) / float(Engine::Screen::kDefaultHeight);
+  const int strip = std::max(1, int(std::lround(float(height) * portrait)));
+  return {(width - strip) / 2, strip, height};
+}
+
 // Everything the window needs while the game runs, made and let go of in
 // an order that keeps the engine from reaching a part that is gone.
 class Session {
@@ -104,7 +121,7 @@ class Session {
 
   // False once the window has been closed.
   bool PumpEvents() {
-    input_.SetSizes(window_.size(), window_.drawableSize());
+    input_.SetSizes(window_.size(), window_.drawableSize(), float(Letterbox(window_.drawableSize()).x));
     // A panel that has just come up takes over: what the game held is let go.
     if (ads_.showing() && !adWasShowing_) input_.ReleaseAll();
     adWasShowing_ = ads_.showing();
@@ -114,7 +131,8 @@ class Session {
       if (!ads_.showing()) {
         input_.Handle(e);
       } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-        ads_.Press(input_.ToScreen(e.button.x, e.button.y), window_.drawableSize());
+        ads_.Press(input_.ToScreen(e.button.x, e.button.y),
+                   {float(Engine::Screen::width), float(Engine::Screen::height)});
         if (!Engine::Publisher::IsShowing() && onAdClosed) onAdClosed();
       }
     }
@@ -136,14 +154,17 @@ class Session {
   // Hears the player close an advertisement's panel.
   std::function<void()> onAdClosed;
 
-  // The screen the next frame runs on: the window's drawable pixels.
+  // The screen the next frame runs on: the window's drawable pixels, or
+  // the portrait strip of a landscape window.
   void SizeScreen() {
-    const Engine::Vector2 drawable = window_.drawableSize();
-    Engine::Screen::width = std::max(1, int(drawable.x));
-    Engine::Screen::height = std::max(1, int(drawable.y));
+    viewport_ = Letterbox(window_.drawableSize());
+    Engine::Screen::width = viewport_.width;
+    Engine::Screen::height = viewport_.height;
   }
 
   void SetVsync(bool on) { window_.SetVsync(on); }
+  // The whole window in drawable pixels, bars included.
+  Engine::Vector2 windowSize() const { return window_.drawableSize(); }
 
   bool captureTaken() const { return captureTaken_; }
   // The outcome of the last capture: false with the reason when it failed.
@@ -156,17 +177,33 @@ class Session {
   // Over the screen the frame's cameras and canvases were sized for.
   void Draw() {
     const Engine::Vector2 size{float(Engine::Screen::width), float(Engine::Screen::height)};
-    scene_->Draw(Engine::Screen::width, Engine::Screen::height);
+    scene_->Draw(Engine::Screen::width, Engine::Screen::height, viewport_.x, 0);
     ui_->Begin(size);
     ui_->DrawCanvases();
     ads_.Draw(*ui_, size);
     ui_->End();
+    if (viewport_.x > 0) ClearBars();
     if (capture_) {
       captureTaken_ = true;
       captureError_.clear();
-      WriteScreenshot(*capture_, Engine::Screen::width, Engine::Screen::height, captureError_);
+      const Engine::Vector2 window = window_.drawableSize();
+      WriteScreenshot(*capture_, int(window.x), int(window.y), captureError_);
       capture_ = nullptr;
     }
+  }
+
+  // Black beside the strip of a letterboxed window, where the cameras'
+  // clears reached.
+  void ClearBars() {
+    const int window = int(window_.drawableSize().x);
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::ClearColor(0, 0, 0, 1);
+    gl::Scissor(0, 0, viewport_.x, viewport_.height);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+    const int right = viewport_.x + viewport_.width;
+    gl::Scissor(right, 0, window - right, viewport_.height);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+    gl::Disable(GL_SCISSOR_TEST);
   }
 
   Window& window_;
@@ -179,6 +216,7 @@ class Session {
   SdlInput input_;
   int drawHook_ = 0;
   bool adWasShowing_ = false;
+  GameViewport viewport_;
   const std::filesystem::path* capture_ = nullptr;
   bool captureTaken_ = false;
   std::string captureError_;
@@ -234,8 +272,8 @@ int RunWindow(const PlayOptions& options, Session& session, Headless::Driver& dr
     return 2;
   }
   std::cout << "screenshot " << options.screenshot.generic_string() << ": scene " << Engine::Scenes::ActiveSceneName()
-            << ", frame " << Engine::Time::frameCount << ", " << Engine::Screen::width << "x" << Engine::Screen::height
-            << "\n";
+            << ", frame " << Engine::Time::frameCount << ", " << int(session.windowSize().x) << "x"
+            << int(session.windowSize().y) << "\n";
   return 0;
 }
 

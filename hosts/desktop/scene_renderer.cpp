@@ -114,7 +114,10 @@ void main() {
     rgb = albedo.rgb * (uAmbient + uLightColor * diffuse * Sunlit());
   }
   rgb += albedo.rgb * uEmission;
-  rgb = mix(rgb, vec3(1.0), clamp(uColoress, 0.0, 1.0));
+  // Drained of colour: a pale grey that keeps the light and shade of the
+  // surface, so a dead body still reads as a body and not a flat cut-out.
+  vec3 drained = mix(vec3(dot(rgb, vec3(0.299, 0.587, 0.114))), vec3(1.0), 0.35);
+  rgb = mix(rgb, drained, clamp(uColoress, 0.0, 1.0));
   rgb = mix(rgb, uFogColor, FogAmount(distance(vWorld, uCameraPosition)));
   oColor = vec4(rgb, albedo.a);
 }
@@ -303,12 +306,12 @@ SceneRenderer::~SceneRenderer() {
   gl::DeleteProgram(depth_->id);
 }
 
-void SceneRenderer::Draw(int width, int height) {
+void SceneRenderer::Draw(int width, int height, int x, int y) {
   drawCalls_ = 0;
   gl::DepthMask(GL_TRUE);
   const std::vector<Engine::Camera*> cameras = Engine::Camera::allCameras();
   if (cameras.empty()) {
-    gl::Viewport(0, 0, width, height);
+    gl::Viewport(x, y, width, height);
     gl::ClearColor(0, 0, 0, 1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
@@ -324,7 +327,7 @@ void SceneRenderer::Draw(int width, int height) {
     }
   const std::vector<Engine::Renderer*> renderers = Engine::World::Get().FindObjectsOfType<Engine::Renderer>();
   if (lighting.shadows) DrawShadowMap(*cameras.front(), renderers, lighting);
-  gl::Viewport(0, 0, width, height);
+  gl::Viewport(x, y, width, height);
   for (const Engine::Camera* camera : cameras) DrawCamera(*camera, renderers, lighting);
 }
 

@@ -35,7 +35,7 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // Draws into the current framebuffer, of this many pixels.
-  void Draw(int width, int height);
+  void Draw(int width, int height, int x = 0, int y = 0);
   // The draw calls the last Draw made (the sky's included).
   int drawCalls() const { return drawCalls_; }
 

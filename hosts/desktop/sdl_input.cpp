@@ -34,14 +34,15 @@ int ButtonOf(Uint8 button) {
 }
 }  // namespace
 
-void SdlInput::SetSizes(Engine::Vector2 window, Engine::Vector2 drawable) {
+void SdlInput::SetSizes(Engine::Vector2 window, Engine::Vector2 drawable, float screenX) {
   if (window.x > 0 && window.y > 0) window_ = window;
   if (drawable.x > 0 && drawable.y > 0) drawable_ = drawable;
+  screenX_ = screenX;
 }
 
 Engine::Vector2 SdlInput::ToScreen(int x, int y) const {
   const float sx = drawable_.x / window_.x, sy = drawable_.y / window_.y;
-  return {(float(x) + 0.5f) * sx, drawable_.y - (float(y) + 0.5f) * sy};
+  return {(float(x) + 0.5f) * sx - screenX_, drawable_.y - (float(y) + 0.5f) * sy};
 }
 
 void SdlInput::Handle(const SDL_Event& e) {

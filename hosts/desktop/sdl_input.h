@@ -18,9 +18,10 @@ std::string KeyName(SDL_Keycode key);
 class SdlInput {
  public:
   // A window of `window` points drawing `drawable` pixels (they differ on
-  // high-density screens).
-  void SetSizes(Engine::Vector2 window, Engine::Vector2 drawable);
-  // The drawable pixel, origin bottom-left, under a window point.
+  // high-density screens), the game's screen starting `screenX` pixels in
+  // (a letterboxed window).
+  void SetSizes(Engine::Vector2 window, Engine::Vector2 drawable, float screenX = 0);
+  // The game's screen pixel, origin bottom-left, under a window point.
   Engine::Vector2 ToScreen(int x, int y) const;
   // Feeds mouse and key events to Engine::Input; losing the focus lets go
   // of everything held, as the release would never arrive.
@@ -30,6 +31,7 @@ class SdlInput {
 
  private:
   Engine::Vector2 window_{1, 1}, drawable_{1, 1};
+  float screenX_ = 0;
   Engine::Vector2 last_;
   std::set<int> buttons_;
   std::set<std::string> keys_;

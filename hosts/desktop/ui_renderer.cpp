@@ -134,6 +134,9 @@ void UiRenderer::DrawTextItem(const Engine::UI::Text& text, const Engine::UI::Dr
   const Frame frame{item.corners[0], xEdge.magnitude() > 0 ? xEdge.normalized() : Vector2{1, 0},
                     yEdge.magnitude() > 0 ? yEdge.normalized() : Vector2{0, 1}};
   const TextStyle style{int(std::lround(float(text.fontSize()) * scale)), text.lineSpacing(), text.alignment()};
+  // A text scaled down to nothing (a hidden label) is not drawn at the
+  // smallest size the layout knows.
+  if (style.pixelSize <= 0) return;
   PlaceText(text.text(), style, frame, {xEdge.magnitude(), yEdge.magnitude()}, item.color);
 }
 

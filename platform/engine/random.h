@@ -21,4 +21,16 @@ Vector2 InsideUnitCircle();
 Vector3 InsideUnitSphere();
 Vector3 OnUnitSphere();
 
+// What only shows (particles, how characters are dressed) draws from a
+// generator of its own, seeded with the same seed: what a player sees never
+// shifts the draws of play, so a seed plays the same whatever the effects.
+inline constexpr uint64_t kLooksSeedSalt = 0x9e3779b97f4a7c15ULL;
+namespace Looks {
+int Range(int min, int max);
+float Range(float min, float max);
+Vector2 InsideUnitCircle();
+Vector3 InsideUnitSphere();
+Vector3 OnUnitSphere();
+}  // namespace Looks
+
 }  // namespace Engine::Random

@@ -11,7 +11,7 @@
 
 namespace Engine {
 
-float FloatRange::Sample() const { return min == max ? min : Random::Range(min, max); }
+float FloatRange::Sample() const { return min == max ? min : Random::Looks::Range(min, max); }
 
 void FieldTraits<FloatRange>::Load(const Json& j, FloatRange& v, LoadContext& ctx) {
   if (j.is_number()) {
@@ -150,10 +150,10 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::Spawn() {
   Vector3 position, direction;
   if (shape == ParticleShape::Sphere) {
-    position = Random::InsideUnitSphere() * shapeRadius;
-    direction = position.sqrMagnitude() > 1e-8f ? position.normalized() : Random::OnUnitSphere();
+    position = Random::Looks::InsideUnitSphere() * shapeRadius;
+    direction = position.sqrMagnitude() > 1e-8f ? position.normalized() : Random::Looks::OnUnitSphere();
   } else {
-    const Vector2 onDisc = Random::InsideUnitCircle();
+    const Vector2 onDisc = Random::Looks::InsideUnitCircle();
     const float spread = std::sin(shapeAngle * Mathf::Deg2Rad);
     position = Vector3(onDisc.x, onDisc.y, 0.0f) * shapeRadius;
     direction = Vector3(onDisc.x * spread, onDisc.y * spread, std::cos(shapeAngle * Mathf::Deg2Rad)).normalized();

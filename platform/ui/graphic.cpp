@@ -1,5 +1,7 @@
 #include "platform/ui/graphic.h"
 
+#include "platform/ui/text_table.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -115,12 +117,33 @@ bool IsWide(char32_t c) {
 
 }  // namespace
 
+const std::string& Text::text() const {
+  if (!key_.empty() && keyLanguage_ != Texts::Language()) {
+    text_ = Texts::Get(key_);
+    keyLanguage_ = Texts::Language();
+  }
+  return text_;
+}
+
+void Text::CheckDesign(LoadContext& context) const {
+  if (key_.empty()) return;
+  for (const std::string& language : Texts::Languages()) {
+    ContentErrors errors;
+    const auto* table = Content::Load<TextTable>(Texts::TablePath(language), errors);
+    if (table && table->Find(key_)) continue;
+    context.Push("key");
+    context.Error("a key of the text table " + Texts::TablePath(language) + ", found \"" + key_ + "\"");
+    context.Pop();
+  }
+}
+
 Vector2 Text::preferredSize() const {
-  if (text_.empty()) return {};
+  const std::string& shown = text();
+  if (shown.empty()) return {};
   float widest = 0, line = 0;
   int lines = 1;
-  for (size_t i = 0; i < text_.size();) {
-    const char32_t c = NextChar(text_, i);
+  for (size_t i = 0; i < shown.size();) {
+    const char32_t c = NextChar(shown, i);
     if (c == U'\n') {
       widest = std::max(widest, line);
       line = 0;

@@ -116,6 +116,7 @@ class Text : public Graphic {
   void Reflect(V& v) {
     Graphic::Reflect(v);
     v("text", text_);
+    v("key", key_);
     v("font", font_);
     v("fontSize", fontSize_);
     v("alignment", alignment_);
@@ -126,8 +127,16 @@ class Text : public Graphic {
   static constexpr float kWideAdvance = 1.0f;
   static constexpr float kLineHeight = 1.2f;
 
-  const std::string& text() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
+  // With a `key`, the entry of the current language's text table (read
+  // again when the language changes); code that sets a text replaces it.
+  const std::string& text() const;
+  void SetText(std::string text) {
+    text_ = std::move(text);
+    key_.clear();
+  }
+  const std::string& key() const { return key_; }
+  // Every language's table holds the key.
+  void CheckDesign(LoadContext& context) const override;
   const std::string& font() const { return font_; }
   void SetFont(std::string font) { font_ = std::move(font); }
   int fontSize() const { return fontSize_; }
@@ -141,7 +150,9 @@ class Text : public Graphic {
   Vector2 preferredSize() const override;
 
  private:
-  std::string text_;
+  mutable std::string text_;
+  std::string key_;
+  mutable std::string keyLanguage_;  // the language text_ was read in
   std::string font_;
   int fontSize_ = 14;
   TextAnchor alignment_ = TextAnchor::UpperLeft;

@@ -1,6 +1,7 @@
 #include "platform/ui/ui.h"
 
 #include "platform/engine/world.h"
+#include "platform/ui/text_table.h"
 
 namespace Engine {
 
@@ -12,6 +13,7 @@ void RegisterUiTypes() {
   Types::Register<CanvasGroup>();
   Types::Register<Image>();
   Types::Register<Text>();
+  Types::Register<TextTable>();
   Types::Register<Button>();
   Types::Register<Toggle>();
   Types::Register<ToggleGroup>();

@@ -95,11 +95,12 @@ TEST_F(CheatMenuTest, ThePlaySceneFillsTheWindowsInRegistrationOrder) {
   std::vector<std::string> titles;
   for (const auto& w : CheatManager::Instance()->Windows()) titles.push_back(w->Title());
   EXPECT_EQ(titles,
-            (std::vector<std::string>{"Cheat Menu", "Loot Keys", "Level Manipulation", "XP", "Weapons"}));
+            (std::vector<std::string>{"Cheat Menu", "Loot Keys", "Level Manipulation", "XP", "Weapons", "Enemies"}));
   EXPECT_EQ(
       Labels("Cheat Menu"),
       (std::vector<std::string>{"/ClearDailyRewardDate", "/RateUs", "/Add super shoots", "/Open all skins",
-                                "space 5", "/Loot Keys>>", "/Level Manipulation>>", "/XP>>", "/Weapons>>"}));
+                                "space 5", "/Loot Keys>>", "/Level Manipulation>>", "/XP>>", "/Weapons>>",
+                                "/Enemies>>"}));
   EXPECT_EQ(Labels("Level Manipulation"),
             (std::vector<std::string>{"/Restart (R)", "/Kill enemies (K)", "/Complete level", "/Next level",
                                       "space 5", "/<<Cheat Menu"}));
@@ -109,12 +110,14 @@ TEST_F(CheatMenuTest, ThePlaySceneFillsTheWindowsInRegistrationOrder) {
   EXPECT_EQ(Labels("Weapons"),
             (std::vector<std::string>{"/Weapons/Bow", "/Weapons/Knife", "/Weapons/Shuriken", "/Weapons/Gun",
                                       "space 5", "/<<Cheat Menu"}));
+  EXPECT_EQ(Labels("Enemies"), (std::vector<std::string>{"/Looks/Nan", "/Looks/Stickman", "/Looks/Terminator",
+                                                         "space 5", "/<<Cheat Menu"}));
   EXPECT_EQ(CheatManager::Instance()->Hieractory()[3].second.front(), "XP/Add 100 XP for level.button");
 
   Game().SetGameState(GameState::Init);  // registers and builds again: nothing doubles
   EXPECT_EQ(Labels("XP").size(), 6u);
   Engine::Transform* canvas = Window("XP")->transform()->parent();
-  EXPECT_EQ(canvas->gameObject()->GetComponentsInChildren<Core::Cheat::Window>(true).size(), 5u);
+  EXPECT_EQ(canvas->gameObject()->GetComponentsInChildren<Core::Cheat::Window>(true).size(), 6u);
 }
 
 TEST_F(CheatMenuTest, TheRestartHotkeyReportsAFailureThenRestarts) {

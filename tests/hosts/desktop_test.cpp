@@ -493,6 +493,8 @@ class DesktopWindow : public TempDir {
     fs::copy(fs::path(ContentDir()) / "Resources/Engine", content / "Resources/Engine", fs::copy_options::recursive);
   }
   // Plays a content folder for some frames and loads the picture it wrote.
+  // The probe scene below in a content folder of its own, ready to start.
+  std::string WriteProbe();
   std::unique_ptr<Engine::Texture> Screenshot(const std::string& content, int frames, const std::string& size,
                                               std::string& out) {
     const fs::path png = dir / "shot.png";
@@ -551,6 +553,10 @@ const char* const kProbeScene = R"({"objects": [
                                            "anchoredPosition": [20, 60], "sizeDelta": [40, 20]}},
       {"type": "CanvasGroup", "fields": {"alpha": 0.5}},
       {"type": "Image", "fields": {"color": [1, 1, 1, 1]}}]},
+    {"name": "Hidden", "scale": [0, 0, 0], "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0.5, 0.5],
+                                           "anchoredPosition": [180, 90], "sizeDelta": [80, 40]}},
+      {"type": "Text", "fields": {"text": "XXXX", "fontSize": 36, "alignment": "MiddleCenter"}}]},
     {"name": "Title", "components": [
       {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                                            "anchoredPosition": [0, 0], "sizeDelta": [0, 50]}},
@@ -576,13 +582,18 @@ void WriteProbeContent(const std::function<void(const fs::path&, const std::stri
             "renderQueue": 3000}})");
 }
 
+std::string DesktopWindow::WriteProbe() {
+  WriteProbeContent([&](const fs::path& p, const std::string& text) { Write("probe" / p, text); });
+  StartUpSettings(dir / "probe");
+  return (dir / "probe").string();
+}
+
 }  // namespace
 
 TEST_F(DesktopWindow, MaterialsLightingAndTheInterfaceShowAsTheyShould) {
-  WriteProbeContent([&](const fs::path& p, const std::string& text) { Write("probe" / p, text); });
-  StartUpSettings(dir / "probe");
+  const std::string probe = WriteProbe();
   std::string out;
-  auto shot = Screenshot((dir / "probe").string(), 3, "--width 240 --height 320", out);
+  auto shot = Screenshot(probe, 3, "--width 240 --height 320", out);
   ASSERT_TRUE(shot);
   ASSERT_EQ(shot->width(), 240);
   ASSERT_EQ(shot->height(), 320);
@@ -600,7 +611,8 @@ TEST_F(DesktopWindow, MaterialsLightingAndTheInterfaceShowAsTheyShould) {
       {"an unlit material in its colour", at(-2, 1.8f), {255, 0, 255}},
       // 0.5 x (ambient 0.2 + a white light straight onto the face)
       {"a lit face", at(0, 1.8f), {153, 153, 153}},
-      {"_Coloress 1 turns a surface white", at(2, 1.8f), {255, 255, 255}},
+      // drained of colour: its grey (0.299 of red) lifted a third of the way to white
+      {"_Coloress 1 drains a surface to a pale grey", at(2, 1.8f), {139, 139, 139}},
       // 0.4 x (0.2 + 1) lit, plus 0.4 x 1 of its own
       {"_Emission adds the surface's own colour", at(-2, -0.2f), {224, 0, 0}},
       {"a transparent material blends over what is behind", at(0, -0.2f), {128, 0, 26}},
@@ -613,6 +625,10 @@ TEST_F(DesktopWindow, MaterialsLightingAndTheInterfaceShowAsTheyShould) {
       {"a canvas group's alpha", PixelAt(*shot, 40, 70), {128, 128, 153}},
   };
   for (const Probe& p : probes) EXPECT_TRUE(Near(p.seen, p.expected, 4)) << p.what << ": " << Text(p.seen);
+  // A text scaled to nothing (a label waiting to pop up) leaves no mark.
+  for (int y = 75; y <= 105; ++y)
+    for (int x = 155; x <= 205; ++x)
+      ASSERT_TRUE(Near(PixelAt(*shot, x, y), background, 4)) << "a hidden text drawn at " << x << ", " << y;
   // A particle faces the camera as a soft spot of its colour.
   const Rgb spark = at(0, -2.2f);
   EXPECT_TRUE(spark.r < 20 && spark.g > 200 && spark.b > 200) << "the middle of a particle: " << Text(spark);
@@ -622,6 +638,24 @@ TEST_F(DesktopWindow, MaterialsLightingAndTheInterfaceShowAsTheyShould) {
   EXPECT_GT(left, 40) << "ink of the title left of the centre";
   EXPECT_GT(right, 40) << "ink of the title right of the centre";
   EXPECT_EQ(Count(*shot, {255, 255, 0}, 0, 0, 240, 260), 0) << "the title stays in its box";
+}
+
+// A landscape window shows the portrait game in a strip in its middle, the
+// rest black.
+TEST_F(DesktopWindow, ALandscapeWindowShowsThePortraitGameBetweenBlackBars) {
+  const std::string probe = WriteProbe();
+  std::string out;
+  auto shot = Screenshot(probe, 3, "--width 320 --height 240", out);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->width(), 320);
+  EXPECT_NE(out.find("240"), std::string::npos) << out;
+  // The strip: 240 * 9 / 16 = 135 pixels wide, from x = 92.
+  const Rgb black{0, 0, 0};
+  EXPECT_TRUE(Near(PixelAt(*shot, 10, 120), black, 4)) << Text(PixelAt(*shot, 10, 120));
+  EXPECT_TRUE(Near(PixelAt(*shot, 310, 120), black, 4)) << Text(PixelAt(*shot, 310, 120));
+  EXPECT_TRUE(Near(PixelAt(*shot, 90, 35), black, 4)) << "the bar starts inside the strip";
+  EXPECT_TRUE(Near(PixelAt(*shot, 92 + 40, 35), {0, 255, 0}, 4)) << Text(PixelAt(*shot, 92 + 40, 35));
+  EXPECT_TRUE(Near(PixelAt(*shot, 92 + 67, 144), {0, 0, 51}, 4)) << "the camera's background in the strip";
 }
 
 TEST_F(DesktopWindow, TheGameSceneOfTheShippedContentIsDrawn) {

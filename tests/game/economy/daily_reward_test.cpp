@@ -9,6 +9,7 @@
 #include "game/economy/gift_controller.h"
 #include "game/ui/tap_to_start.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/text_table.h"
 #include "tests/game/ui/pages_fixture.h"
 
 #include <chrono>
@@ -76,7 +77,8 @@ TEST_F(DailyRewardTest, EachDayShowsItsNumberAndReward) {
     Game().DailyRewardPage()->gameObject()->SetActive(true);
     EXPECT_EQ(TextAt(day + "/Day"), "天 " + std::to_string(i + 1));
     EXPECT_EQ(TextAt(day + "/Reward"),
-              data.RewardType == Tarnwick::DailyRewardType::Xp ? std::to_string(data.XpCount) : data.RewardText);
+              data.RewardType == Tarnwick::DailyRewardType::Xp ? std::to_string(data.XpCount)
+                                                                 : Engine::Texts::Get(data.RewardText));
   }
   EXPECT_EQ(Game().DailyRewardManager()->GetData(7).XpCount, 0) << "past the calendar an empty day";
 }

@@ -10,6 +10,7 @@
 #include "game/ui/fade_screen.h"
 #include "platform/engine/world.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/text_table.h"
 #include "tests/game/ui/pages_fixture.h"
 
 #include <set>
@@ -217,7 +218,8 @@ TEST_F(GiftsTest, ARankRiseOpensTheClaimGiftPageAndTheClaimedSkinIsStoredAndSele
   ASSERT_TRUE(bow) << "the first offer is a bow";
   EXPECT_FALSE(bow->IsOpened());
   EXPECT_EQ(TextAt("Canvas/ClaimGift/Name"), [&] {
-    std::string upper = bow->NameInUI;
+    std::string upper = Engine::Texts::Get(bow->NameKey);
+    EXPECT_NE(upper, bow->NameKey) << "the shipped table names the gift";
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
     return upper;
   }());

@@ -4,6 +4,8 @@
 #include "game/levels/level_manager.h"
 #include "platform/render/renderer.h"
 
+#include <filesystem>
+
 namespace EnemyTests {
 
 namespace {
@@ -79,10 +81,10 @@ Engine::Material* EnemyTest::BodyMaterial(const Tarnwick::Enemy& enemy, const st
 }
 
 std::vector<std::string> EnemyTest::ShownFaces(const Tarnwick::Enemy& enemy) {
-  std::vector<std::string> shown;
-  for (Engine::Transform* face : Part(enemy, kFaces)->transform()->children())
-    if (face->gameObject()->activeSelf()) shown.push_back(face->gameObject()->name());
-  return shown;
+  const Engine::Renderer* face = enemy.EnemyBase()->EmotionData().MeshForChange();
+  const Engine::Texture* texture = face ? face->sharedMaterial()->mainTexture() : nullptr;
+  if (!texture) return {};
+  return {std::filesystem::path(texture->path()).stem().string()};
 }
 
 void EnemyTest::HitSpine(Tarnwick::Enemy& enemy, Tarnwick::KillEffect effect, Engine::Vector3 flight) {

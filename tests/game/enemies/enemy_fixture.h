@@ -21,7 +21,6 @@ class EnemyTest : public GameTests::GameTest {
  protected:
   static constexpr const char* kHips = "Model/Armature/Hips";
   static constexpr const char* kSpine = "Model/Armature/Hips/Spine";
-  static constexpr const char* kFaces = "Model/Armature/Hips/Spine/Head/Faces";
   // The model's skinned meshes: the clothed body, and the head and hands.
   static constexpr const char* kBody = "Model/Visual/Body";
   static constexpr const char* kSkin = "Model/Visual/Skin";
@@ -44,10 +43,9 @@ class EnemyTest : public GameTests::GameTest {
   // A part of an enemy's object by path ("Model/Armature/Hips").
   static Engine::GameObject* Part(const Tarnwick::Enemy& enemy, const std::string& path);
   static Engine::Rigidbody* Body(const Tarnwick::Enemy& enemy, const std::string& path);
-  // The material copy of a body part's mesh, the one the kill effects fade.
   // The own material of the skinned mesh at `path` (kBody, kSkin).
   static Engine::Material* BodyMaterial(const Tarnwick::Enemy& enemy, const std::string& path);
-  // The face objects that are shown.
+  // The name of the face texture shown ("FaceDead"), none for a blank face.
   static std::vector<std::string> ShownFaces(const Tarnwick::Enemy& enemy);
 
   // An arrow's hit on the enemy's spine, flying along `flight`.

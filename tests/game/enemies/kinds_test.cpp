@@ -29,7 +29,7 @@ TEST_F(KindsTest, TheTemplateHoldsEveryKindShowingItsGear) {
   StartPlaying();
   const auto shown = [](const Tarnwick::Enemy& enemy, const char* part) {
     Engine::Transform* t = enemy.transform()->Find(std::string("Model/Armature/Hips/Spine/") + part);
-    return t && t->gameObject()->GetComponent<Engine::MeshRenderer>()->enabled();
+    return t && t->gameObject()->activeInHierarchy() && t->gameObject()->GetComponent<Engine::MeshRenderer>()->enabled();
   };
   Tarnwick::Enemy& simple = Find<Tarnwick::SimpleEnemy>("Simple Enemy");
   Tarnwick::Enemy& armored = Find<Tarnwick::ArmoredEnemy>("Armored Enemy");

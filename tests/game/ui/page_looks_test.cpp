@@ -2,6 +2,8 @@
 // shown draws an icon or a colour chosen for it (an image with neither is a
 // blank white square on the phone), and every text is big enough to read.
 #include "core/prefs/prefs_container.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_base.h"
 #include "game/player/main_character.h"
 #include "platform/engine/world.h"
 #include "platform/render/sprite.h"
@@ -21,8 +23,9 @@ namespace {
 
 using Tarnwick::GameState;
 
-// Images that are plain white on purpose: a bar that is its own shape.
-const std::vector<std::string> kMeantPlain = {"Canvas/Gameplay/Progress/Fill"};
+// Images that are plain white on purpose, by the end of their path: the
+// outline of a skin in the skin window is white until the skin is equipped.
+const std::vector<std::string> kMeantPlain = {"/BowSelectorElement(Clone)", "/HandSelectorElement(Clone)"};
 
 // A colour this close to white reads as a blank square on the light pages.
 bool IsWhite(Engine::Color c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
@@ -51,7 +54,8 @@ class PageLooksTest : public PagesTest {
     for (const Engine::UI::Image* image : Engine::World::Get().FindObjectsOfType<Engine::UI::Image>()) {
       const std::string path = image->transform()->Path();
       if (!image->enabled() || image->color().a <= 0.0f) continue;
-      if (std::find(kMeantPlain.begin(), kMeantPlain.end(), path) != kMeantPlain.end()) continue;
+      if (std::any_of(kMeantPlain.begin(), kMeantPlain.end(), [&](const std::string& end) { return path.ends_with(end); }))
+        continue;
       if (const std::string fault = Fault(*image); !fault.empty()) faults.push_back(path + ": " + fault);
     }
     return faults;
@@ -82,6 +86,19 @@ class PageLooksTest : public PagesTest {
 TEST_F(PageLooksTest, OnTheShippedPagesEveryImageDrawsAnIconOrItsOwnColourAndEveryTextIsReadable) {
   StartProcess();
   ExpectDrawn("start page");
+  for (const Tarnwick::Enemy* enemy : Engine::World::Get().FindObjectsOfType<Tarnwick::Enemy>()) {
+    const Engine::SpriteRenderer* badge = enemy->EnemyBase()->Rank();
+    EXPECT_TRUE(badge && badge->sprite()) << enemy->gameObject()->name() << " wears its rank badge";
+  }
+  Click("Canvas/TapToStart/SkinsButton");
+  Frames(30);
+  ASSERT_NE(Shown("Canvas/TapToStart/SkinWindow"), nullptr);
+  ExpectDrawn("skin window, bows");
+  Click("Canvas/TapToStart/SkinWindow/Menu/Tabs/Hand");
+  Frames(10);
+  ExpectDrawn("skin window, hands");
+  Click("Canvas/TapToStart/SkinWindow/Menu/Close");
+  Frames(30);
   // The super-shot button with its teaching hand, then as every later level shows it.
   for (int level : {2, 3}) {
     PlayLevel(level);

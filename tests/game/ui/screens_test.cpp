@@ -2,6 +2,7 @@
 // own content, started the way the headless host starts it.
 #include "core/pools/pool.h"
 #include "core/prefs/prefs_container.h"
+#include "game/ui/gameplay_page.h"
 #include "game/ui/level_progression.h"
 #include "game/ui/tap_to_start.h"
 #include "hosts/headless/screen_points.h"
@@ -64,6 +65,29 @@ TEST_F(ScreensTest, TheGameplayPageNamesTheLevelCountingFromOne) {
               "关卡 " + std::to_string(index + 1));
     EndProcess();
   }
+}
+
+TEST_F(ScreensTest, CollectedExperienceFliesACoinIntoTheCounter) {
+  StartProcess();
+  ClickTap();
+  const auto flying = [&] {
+    int count = 0;
+    for (int i = 1; i <= 5; ++i)
+      count += Find("Canvas/Gameplay/CoinFlight/Coin " + std::to_string(i))->activeSelf();
+    return count;
+  };
+  EXPECT_EQ(flying(), 0);
+  Game().GameplayPage()->SetXpForLevel(10, true);
+  Game().GameplayPage()->SetXpForLevel(20, true);
+  EXPECT_EQ(flying(), 2) << "one coin a collection";
+  Game().GameplayPage()->SetXpForLevel(20, false);
+  EXPECT_EQ(flying(), 2) << "a counter set without animation flies none";
+  const Engine::Vector3 counter = Find("Canvas/Gameplay/Xp/Coin")->transform()->position();
+  Frames(20);
+  EXPECT_EQ(flying(), 2) << "still on their way";
+  Frames(20);
+  EXPECT_EQ(flying(), 0) << "arrived in under a second";
+  EXPECT_EQ(Find("Canvas/Gameplay/CoinFlight/Coin 1")->transform()->position(), counter) << "where the counter's coin is";
 }
 
 TEST_F(ScreensTest, TheStripShowsTheCurrentGroupAndItsFill) {

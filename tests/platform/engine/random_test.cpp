@@ -36,3 +36,27 @@ TEST(Random, SameSeedSameSequence) {
   Random::InitState(43);
   EXPECT_NE(Random::NextUInt(), a[0]);
 }
+
+// What only shows draws from its own generator: any number of its draws
+// leaves the game's sequence as it was, and a seed repeats both.
+TEST(Random, LooksDrawsLeaveTheGamesSequenceAlone) {
+  Random::InitState(42);
+  std::vector<uint32_t> plain;
+  for (int i = 0; i < 8; ++i) plain.push_back(Random::NextUInt());
+  Random::InitState(42);
+  std::vector<uint32_t> mixed;
+  std::vector<int> looks;
+  for (int i = 0; i < 8; ++i) {
+    looks.push_back(Random::Looks::Range(0, 1000));
+    Random::Looks::InsideUnitSphere();
+    mixed.push_back(Random::NextUInt());
+  }
+  EXPECT_EQ(mixed, plain);
+  Random::InitState(42);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(Random::Looks::Range(0, 1000), looks[size_t(i)]) << i;
+    Random::Looks::InsideUnitSphere();
+  }
+  const int drawn = Random::Looks::Range(0, 3);
+  EXPECT_TRUE(drawn >= 0 && drawn < 3);
+}

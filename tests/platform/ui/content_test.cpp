@@ -1,5 +1,6 @@
 #include "platform/engine/content.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/text_table.h"
 #include "tests/platform/ui/ui_fixture.h"
 #include "tests/test_folder.h"
 
@@ -26,6 +27,7 @@ class UiContentTest : public UiTest {
     Content::SetRoot(root);
   }
   void TearDown() override {
+    Texts::SetLanguage(Texts::kDefaultLanguage);
     Content::ClearCache();
     UiTest::TearDown();
     fs::remove_all(root);
@@ -114,6 +116,43 @@ TEST_F(UiContentTest, AScalerThatCannotScaleSaysWhereItIs) {
   ASSERT_EQ(1u, warnings.size());
   EXPECT_NE(std::string::npos, warnings[0].find("CanvasScaler on \"Menu(Clone)\"")) << warnings[0];
   EXPECT_FLOAT_EQ(1.0f, menu->GetComponent<Canvas>()->scaleFactor());
+}
+
+// A keyed text shows the current language's entry, follows a change of
+// language, and gives way to a text that code sets; a key that a table lacks
+// is a content error that names the table.
+TEST_F(UiContentTest, KeyedTextsComeFromTheTableOfTheCurrentLanguage) {
+  Write("texts/zh.json", R"({"type": "TextTable", "fields": {"texts": {"Title": "关卡 {0}", "Go": "开始"}}})");
+  Write("texts/en.json", R"({"type": "TextTable", "fields": {"texts": {"Title": "Level {0}", "Go": "Go"}}})");
+  Write("prefabs/Page.json", R"({"root": {"name": "Page", "components": [
+    {"type": "RectTransform"}, {"type": "Text", "fields": {"key": "Go"}}]}})");
+  ContentErrors errors;
+  auto* prefab = Content::Load<GameObject>("prefabs/Page", errors);
+  ASSERT_NE(nullptr, prefab) << errors.Joined();
+  Text* text = Instantiate(prefab)->GetComponent<Text>();
+  EXPECT_EQ(Texts::Language(), "zh") << "the shipped texts are the default";
+  EXPECT_EQ(text->text(), "开始");
+  EXPECT_EQ(Texts::Format("Title", "12"), "关卡 12");
+  Texts::SetLanguage("en");
+  EXPECT_EQ(text->text(), "Go");
+  EXPECT_EQ(Texts::Format("Title", "{0}"), "Level {0}") << "a value that holds the pattern is not expanded again";
+  EXPECT_EQ(Texts::Get("Missing"), "Missing");
+  Texts::SetLanguage("xx");
+  EXPECT_EQ(Texts::Language(), "en") << "a language without a table is refused";
+  text->SetText("7");
+  Texts::SetLanguage("zh");
+  EXPECT_EQ(text->text(), "7") << "a text set by code stays";
+
+  Write("scenes/Bad.json", R"({"objects": [{"name": "Bad", "components": [
+    {"type": "RectTransform"}, {"type": "Text", "fields": {"key": "Gone"}}]}]})");
+  const ContentErrors all = Content::CheckAll();
+  std::vector<std::string> bad;
+  for (const std::string& line : all.lines)
+    if (line.starts_with("scenes/Bad.json")) bad.push_back(line);
+  EXPECT_EQ(bad, (std::vector<std::string>{
+                     R"(scenes/Bad.json: $.objects[0].components[1].fields.key: expected a key of the text table texts/zh, found "Gone")",
+                     R"(scenes/Bad.json: $.objects[0].components[1].fields.key: expected a key of the text table texts/en, found "Gone")"}))
+      << all.Joined();
 }
 
 }  // namespace
