@@ -23,8 +23,9 @@ using Tarnwick::EnemyEmotion;
 
 class LooksTest : public EnemyTest {
  protected:
-  static Engine::MeshRenderer* Shirt(const Tarnwick::Enemy& enemy) {
-    return Part(enemy, std::string(kSpine) + "/Mesh")->GetComponent<Engine::MeshRenderer>();
+  // The clothed body of the model, the mesh the random skins dress.
+  static Engine::SkinnedMeshRenderer* Shirt(const Tarnwick::Enemy& enemy) {
+    return Part(enemy, kBody)->GetComponent<Engine::SkinnedMeshRenderer>();
   }
   static std::string FaceTexture(const Tarnwick::Enemy& enemy) {
     const Engine::Renderer* face = enemy.EnemyBase()->EmotionData().MeshForChange();
@@ -127,7 +128,7 @@ TEST_F(LooksTest, EachKindWearsItsOwnGear) {
   for (const auto& c : cases) {
     SCOPED_TRACE(Engine::EnumName(c.type));
     model->SelectVisual(c.type);
-    EXPECT_TRUE(Part(guard, std::string(kSpine) + "/Mesh")->activeSelf()) << "every kind has the body";
+    EXPECT_TRUE(Part(guard, kBody)->activeSelf()) << "every kind has the body";
     for (const std::string& part : gear) {
       const bool expected = std::find(c.shown.begin(), c.shown.end(), part) != c.shown.end();
       const std::string path = std::string(kSpine).append("/").append(part);
@@ -175,12 +176,13 @@ TEST_F(LooksTest, TheDevelopmentLooksReachEveryEnemyOfARestartedLevel) {
   Game().SetTestEnemies(Tarnwick::TestEnemies::Terminator);
   Game().RestartLevel();
   Frames(2);
-  const auto* terminator = static_cast<Engine::Material*>(Asset("materials/enemies/Terminator"));
-  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Shirt(StationEnemy(0, i))->sharedMaterial(), terminator) << i;
+  // Each enemy wears its own copy of the look: the colours tell it.
+  const Engine::Color terminator = static_cast<Engine::Material*>(Asset("materials/enemies/Terminator"))->color();
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Shirt(StationEnemy(0, i))->sharedMaterial()->color(), terminator) << i;
   Game().SetTestEnemies(Tarnwick::TestEnemies::Nan);
   Game().RestartLevel();
   Frames(2);
-  for (size_t i = 0; i < 2; ++i) EXPECT_NE(Shirt(StationEnemy(0, i))->sharedMaterial(), terminator) << i;
+  for (size_t i = 0; i < 2; ++i) EXPECT_NE(Shirt(StationEnemy(0, i))->sharedMaterial()->color(), terminator) << i;
 }
 
 }  // namespace
