@@ -1,8 +1,11 @@
 #include "platform/model/model_visual.h"
 
 #include "platform/animation/animator.h"
+#include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/render/renderer.h"
+
+#include <algorithm>
 
 namespace Engine {
 
@@ -16,7 +19,8 @@ void ModelVisual::Build() {
   if (!followBones_) return;
   for (Transform* bone : built)
     if (Transform* leader = FindBone(followBones_.get(), bone->gameObject()->name()))
-      followers_.push_back({Ref<Transform>(bone), Ref<Transform>(leader), bone->localPosition(), bone->localRotation()});
+      followers_.push_back({Ref<Transform>(bone), Ref<Transform>(leader), bone->localPosition(), bone->localRotation(),
+                          bone->localPosition(), bone->localRotation()});
 }
 
 bool ModelVisual::Animated() const {
@@ -34,14 +38,31 @@ void ModelVisual::LateUpdate() {
           f.bone->SetLocalRotation(f.restRotation);
         }
     following_ = false;
+    wasAnimated_ = true;
     return;
   }
-  following_ = true;
+  if (!following_) {
+    for (Follower& f : followers_)
+      if (f.bone) {
+        f.fromPosition = f.bone->localPosition();
+        f.fromRotation = f.bone->localRotation();
+      }
+    // Only an animated pose is worth easing out of; a model that starts on
+    // its ragdoll lies on it at once.
+    followBlend_ = wasAnimated_ ? 0.0f : 1.0f;
+    following_ = true;
+  }
+  wasAnimated_ = false;
+  followBlend_ = std::min(1.0f, followBlend_ + Time::deltaTime / kFollowBlendSeconds);
   // Parents first, so each bone's world pose is set under its parent's new one.
   for (Follower& f : followers_)
     if (f.bone && f.leader) {
       f.bone->SetPosition(f.leader->position());
       f.bone->SetRotation(f.leader->rotation());
+      if (followBlend_ >= 1) continue;
+      // The ragdoll's pose seen from the bone's parent, mixed with the one it had.
+      f.bone->SetLocalPosition(Vector3::Lerp(f.fromPosition, f.bone->localPosition(), followBlend_));
+      f.bone->SetLocalRotation(Quaternion::Slerp(f.fromRotation, f.bone->localRotation(), followBlend_));
     }
 }
 

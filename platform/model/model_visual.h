@@ -18,8 +18,11 @@
 // enemy's ragdoll, whose bodies stay where the game's rules put them while
 // the model animates): whenever no enabled animator on this object poses the
 // model, each bone takes the world pose of its namesake there, so the model
-// falls with the ragdoll. When an animator takes over again, the bones start
-// from the model's rest pose.
+// falls with the ragdoll. A model that was animating eases from the pose it
+// had into the ragdoll's over kFollowBlendSeconds (game time), so the limbs
+// do not jump to the ragdoll's pose in one frame when it takes over; the
+// ragdoll itself is never moved. When an animator takes over again, the
+// bones start from the model's rest pose.
 #include "platform/engine/object.h"
 #include "platform/engine/reflect.h"
 #include "platform/model/model.h"
@@ -36,6 +39,8 @@ class ModelVisual : public Behaviour {
     v("skeletonRoot", skeletonRoot_);
     v("followBones", followBones_);
   }
+  static constexpr float kFollowBlendSeconds = 0.08f;
+
   Model* model() const { return model_.get(); }
   void SetModel(Model* model) { model_.Reset(model); }
   void SetSkeletonRoot(Transform* root) { skeletonRoot_.Reset(root); }
@@ -52,6 +57,8 @@ class ModelVisual : public Behaviour {
     Ref<Transform> bone, leader;
     Vector3 restPosition;
     Quaternion restRotation;
+    Vector3 fromPosition;  // the local pose the bone had when the ragdoll took over
+    Quaternion fromRotation;
   };
   Transform* Root() const { return skeletonRoot_ ? skeletonRoot_.get() : transform(); }
   bool Animated() const;
@@ -63,6 +70,8 @@ class ModelVisual : public Behaviour {
   Ref<Transform> followBones_;
   std::vector<Follower> followers_;
   bool following_ = false;
+  bool wasAnimated_ = false;  // an animator posed the model on the last LateUpdate
+  float followBlend_ = 1;     // 0 at the ragdoll's takeover, 1 once the model lies on it
 };
 
 }  // namespace Engine

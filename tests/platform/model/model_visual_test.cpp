@@ -144,4 +144,45 @@ TEST_F(ModelVisualTest, AModelFollowsItsRagdollWhileItsAnimatorIsOff) {
   EXPECT_TRUE(Near(bone->localPosition(), {0, 1, 0})) << "back on the model's own skeleton";
 }
 
+// When the ragdoll takes over from a running animator, the model's bones ease
+// from the pose they had into the ragdoll's instead of jumping there on the
+// first frame; the ragdoll is left where it is. A model that was never
+// animated lies on its ragdoll at once.
+TEST_F(ModelVisualTest, AModelEasesFromItsAnimatedPoseIntoItsRagdoll) {
+  GameObject* thing = World::Get().CreateObject("Thing");
+  GameObject* ragdoll = World::Get().CreateObject("Ragdoll", thing->transform());
+  GameObject* visual = World::Get().CreateObject("Visual", thing->transform());
+  GameObject* mid = World::Get().CreateObject("Mid", World::Get().CreateObject("Root", ragdoll->transform())->transform());
+  mid->transform()->SetLocalPosition({0, 1, 0});
+  auto* model = thing->AddComponent<ModelVisual>();
+  model->SetModel(model_.get());
+  model->SetSkeletonRoot(visual->transform());
+  model->SetFollowBones(ragdoll->transform());
+  model->Build();
+  Transform* bone = visual->transform()->Find("Root/Mid");
+  ASSERT_NE(bone, nullptr);
+  mid->transform()->SetLocalRotation(MidTurn(30));
+  Seconds(1.0f / 60);
+  EXPECT_TRUE(Near(bone->rotation(), mid->transform()->rotation())) << "never animated: on the ragdoll at once";
+  mid->transform()->SetLocalRotation(Quaternion::identity());
+
+  auto* animator = thing->AddComponent<Animator>();
+  animator->SetAvatarRoot(visual->transform());
+  animator->SetController(&controller_);
+  Seconds(0.5f);
+  ASSERT_TRUE(Near(bone->localRotation(), MidTurn(-45)));
+
+  animator->SetEnabled(false);
+  Seconds(1.0f / 60);
+  const float w = (1.0f / 60) / ModelVisual::kFollowBlendSeconds;
+  EXPECT_TRUE(Near(bone->localRotation(), MidTurn(-45 * (1 - w)))) << "a first step from the animated pose";
+  EXPECT_FALSE(Near(bone->localRotation(), Quaternion::identity()));
+  EXPECT_TRUE(Near(mid->transform()->localRotation(), Quaternion::identity())) << "the ragdoll is not moved";
+  EXPECT_TRUE(Near(mid->transform()->localPosition(), {0, 1, 0}));
+
+  Seconds(ModelVisual::kFollowBlendSeconds + 1.0f / 60);
+  EXPECT_TRUE(Near(bone->rotation(), mid->transform()->rotation()));
+  EXPECT_TRUE(Near(bone->position(), mid->transform()->position()));
+}
+
 }  // namespace
