@@ -25,6 +25,34 @@ class ModelVisualTest : public ModelTest {
     object->AddComponent<Animator>()->SetController(&controller_);
     return object;
   }
+  // A model under "Visual" following a ragdoll skeleton ("Ragdoll/Root/Mid")
+  // of the same names; no animator yet.
+  struct Followed {
+    GameObject* thing;
+    Transform* visual;
+    Transform* ragdollMid;  // the ragdoll's Mid
+    Transform* bone;        // the model's Mid
+  };
+  Followed FollowARagdoll() {
+    GameObject* thing = World::Get().CreateObject("Thing");
+    GameObject* ragdoll = World::Get().CreateObject("Ragdoll", thing->transform());
+    GameObject* visual = World::Get().CreateObject("Visual", thing->transform());
+    GameObject* mid =
+        World::Get().CreateObject("Mid", World::Get().CreateObject("Root", ragdoll->transform())->transform());
+    mid->transform()->SetLocalPosition({0, 1, 0});
+    auto* model = thing->AddComponent<ModelVisual>();
+    model->SetModel(model_.get());
+    model->SetSkeletonRoot(visual->transform());
+    model->SetFollowBones(ragdoll->transform());
+    model->Build();
+    return {thing, visual->transform(), mid->transform(), visual->transform()->Find("Root/Mid")};
+  }
+  Animator* Animate(const Followed& followed) {
+    auto* animator = followed.thing->AddComponent<Animator>();
+    animator->SetAvatarRoot(followed.visual);
+    animator->SetController(&controller_);
+    return animator;
+  }
   static void Seconds(float seconds) {
     for (int i = 0; i < int(std::lround(seconds * 60)); ++i) World::Get().RunFrame(1.0f / 60);
   }
@@ -111,30 +139,20 @@ TEST_F(ModelVisualTest, LayersLieOverEachOtherByWeight) {
 // once the animator is off, the model's bones take the other's world poses;
 // when it is on again they start from their rest pose.
 TEST_F(ModelVisualTest, AModelFollowsItsRagdollWhileItsAnimatorIsOff) {
-  GameObject* thing = World::Get().CreateObject("Thing");
-  GameObject* ragdoll = World::Get().CreateObject("Ragdoll", thing->transform());
-  GameObject* visual = World::Get().CreateObject("Visual", thing->transform());
-  GameObject* mid = World::Get().CreateObject("Mid", World::Get().CreateObject("Root", ragdoll->transform())->transform());
-  mid->transform()->SetLocalPosition({0, 1, 0});
-  auto* model = thing->AddComponent<ModelVisual>();
-  model->SetModel(model_.get());
-  model->SetSkeletonRoot(visual->transform());
-  model->SetFollowBones(ragdoll->transform());
-  model->Build();
-  auto* animator = thing->AddComponent<Animator>();
-  animator->SetAvatarRoot(visual->transform());
-  animator->SetController(&controller_);
-  Transform* bone = visual->transform()->Find("Root/Mid");
+  const Followed followed = FollowARagdoll();
+  Transform* mid = followed.ragdollMid;
+  Transform* bone = followed.bone;
   ASSERT_NE(bone, nullptr);
+  Animator* animator = Animate(followed);
 
   Seconds(0.5f);
   EXPECT_TRUE(Near(bone->localRotation(), MidTurn(-45)));
-  EXPECT_TRUE(Near(mid->transform()->localRotation(), Quaternion::identity())) << "the ragdoll stays as it was";
+  EXPECT_TRUE(Near(mid->localRotation(), Quaternion::identity())) << "the ragdoll stays as it was";
 
   // The ragdoll falls: the model goes with it, every frame.
   animator->SetEnabled(false);
-  mid->transform()->SetPosition({3, 0.2f, 1});
-  mid->transform()->SetRotation(Quaternion::Euler(0, 0, 80));
+  mid->SetPosition({3, 0.2f, 1});
+  mid->SetRotation(Quaternion::Euler(0, 0, 80));
   Seconds(0.1f);
   EXPECT_TRUE(Near(bone->position(), {3, 0.2f, 1}));
   EXPECT_TRUE(Near(bone->rotation(), Quaternion::Euler(0, 0, 80)));
@@ -149,26 +167,16 @@ TEST_F(ModelVisualTest, AModelFollowsItsRagdollWhileItsAnimatorIsOff) {
 // first frame; the ragdoll is left where it is. A model that was never
 // animated lies on its ragdoll at once.
 TEST_F(ModelVisualTest, AModelEasesFromItsAnimatedPoseIntoItsRagdoll) {
-  GameObject* thing = World::Get().CreateObject("Thing");
-  GameObject* ragdoll = World::Get().CreateObject("Ragdoll", thing->transform());
-  GameObject* visual = World::Get().CreateObject("Visual", thing->transform());
-  GameObject* mid = World::Get().CreateObject("Mid", World::Get().CreateObject("Root", ragdoll->transform())->transform());
-  mid->transform()->SetLocalPosition({0, 1, 0});
-  auto* model = thing->AddComponent<ModelVisual>();
-  model->SetModel(model_.get());
-  model->SetSkeletonRoot(visual->transform());
-  model->SetFollowBones(ragdoll->transform());
-  model->Build();
-  Transform* bone = visual->transform()->Find("Root/Mid");
+  const Followed followed = FollowARagdoll();
+  Transform* mid = followed.ragdollMid;
+  Transform* bone = followed.bone;
   ASSERT_NE(bone, nullptr);
-  mid->transform()->SetLocalRotation(MidTurn(30));
+  mid->SetLocalRotation(MidTurn(30));
   Seconds(1.0f / 60);
-  EXPECT_TRUE(Near(bone->rotation(), mid->transform()->rotation())) << "never animated: on the ragdoll at once";
-  mid->transform()->SetLocalRotation(Quaternion::identity());
+  EXPECT_TRUE(Near(bone->rotation(), mid->rotation())) << "never animated: on the ragdoll at once";
+  mid->SetLocalRotation(Quaternion::identity());
 
-  auto* animator = thing->AddComponent<Animator>();
-  animator->SetAvatarRoot(visual->transform());
-  animator->SetController(&controller_);
+  Animator* animator = Animate(followed);
   Seconds(0.5f);
   ASSERT_TRUE(Near(bone->localRotation(), MidTurn(-45)));
 
@@ -177,12 +185,12 @@ TEST_F(ModelVisualTest, AModelEasesFromItsAnimatedPoseIntoItsRagdoll) {
   const float w = (1.0f / 60) / ModelVisual::kFollowBlendSeconds;
   EXPECT_TRUE(Near(bone->localRotation(), MidTurn(-45 * (1 - w)))) << "a first step from the animated pose";
   EXPECT_FALSE(Near(bone->localRotation(), Quaternion::identity()));
-  EXPECT_TRUE(Near(mid->transform()->localRotation(), Quaternion::identity())) << "the ragdoll is not moved";
-  EXPECT_TRUE(Near(mid->transform()->localPosition(), {0, 1, 0}));
+  EXPECT_TRUE(Near(mid->localRotation(), Quaternion::identity())) << "the ragdoll is not moved";
+  EXPECT_TRUE(Near(mid->localPosition(), {0, 1, 0}));
 
   Seconds(ModelVisual::kFollowBlendSeconds + 1.0f / 60);
-  EXPECT_TRUE(Near(bone->rotation(), mid->transform()->rotation()));
-  EXPECT_TRUE(Near(bone->position(), mid->transform()->position()));
+  EXPECT_TRUE(Near(bone->rotation(), mid->rotation()));
+  EXPECT_TRUE(Near(bone->position(), mid->position()));
 }
 
 }  // namespace
