@@ -5,6 +5,8 @@
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_base.h"
 #include "game/player/main_character.h"
+#include "game/services/rate_us.h"
+#include "platform/engine/content.h"
 #include "platform/engine/world.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
@@ -30,12 +32,20 @@ const std::vector<std::string> kMeantPlain = {"/BowSelectorElement(Clone)", "/Ha
 // A colour this close to white reads as a blank square on the light pages.
 bool IsWhite(Engine::Color c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
 
+// Sprites that are a bare white shape, tinted by the image that shows them:
+// left white they are a blank disc or ring, not an icon.
+const std::vector<std::string> kPlainShapes = {"icon_circle", "icon_ring"};
+
 // What is wrong with how a shown image draws; empty when it draws as meant.
 std::string Fault(const Engine::UI::Image& image) {
   const Engine::Sprite* sprite = image.sprite();
   if (!sprite) return IsWhite(image.color()) ? "a white square without a sprite" : "";
   const Engine::Texture* texture = sprite->texture.get();
   if (!texture || texture->width() == 0) return "sprite " + sprite->path() + " has no texture";
+  if (IsWhite(image.color()) && std::any_of(kPlainShapes.begin(), kPlainShapes.end(), [&](const std::string& shape) {
+        return sprite->path().ends_with(shape);
+      }))
+    return "sprite " + sprite->path() + " left white is a blank shape";
   const Engine::Rect& r = sprite->rect;
   if (r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 || r.xMax() > float(texture->width()) ||
       r.yMax() > float(texture->height()))
@@ -125,6 +135,22 @@ TEST_F(PageLooksTest, OnTheShippedPagesEveryImageDrawsAnIconOrItsOwnColourAndEve
   Click("Canvas/DailyReward/Claim");
   Frames(30);
   ExpectDrawn("start page with the daily reward");
+  Click("Canvas/TapToStart/LuckyWheelButton");
+  Frames(30);
+  ASSERT_NE(Shown("Canvas/LuckyWheel"), nullptr);
+  ExpectDrawn("lucky wheel page");
+  Game().RateUs()->SetActive(true);
+  Frames(60);
+  ExpectDrawn("rate-us panel");
+  Game().RateUs()->SetActive(false);
+  Frames(60);
+  EndProcess();
+  StartProcess();
+  TapToStart();
+  Game().ChangeGameState(GameState::Chests);
+  Frames(60);  // the chests pop up one after another
+  ASSERT_NE(Shown("Canvas/Chests"), nullptr);
+  ExpectDrawn("chests page");
 }
 
 // The check itself: a white image without a sprite is caught, a coloured one
@@ -144,6 +170,15 @@ TEST_F(PageLooksTest, TheCheckTellsABlankSquareFromAnIconOrAPanel) {
   image->SetSprite(&blank);
   EXPECT_NE(Fault(*image).find("has no texture"), std::string::npos);
   image->SetSprite(drawn);
+  EXPECT_EQ(Fault(*image), "");
+  // A white disc is no icon, a tinted one is a panel.
+  Engine::ContentErrors errors;
+  Engine::Sprite* disc = Engine::Content::Load<Engine::Sprite>("sprites/icon_circle", errors);
+  ASSERT_NE(disc, nullptr);
+  image->SetSprite(disc);
+  image->SetColor(Engine::Color::white());
+  EXPECT_NE(Fault(*image).find("blank shape"), std::string::npos);
+  image->SetColor({0.95f, 0.2f, 0.2f, 1.0f});
   EXPECT_EQ(Fault(*image), "");
 }
 
