@@ -1,5 +1,7 @@
 #include "game/player/hands.h"
 
+#include "platform/model/model_visual.h"
+
 namespace Tarnwick {
 
 using Core::HandsAnimationType;
@@ -20,7 +22,20 @@ void Hands::Init() {
   SetZipline(false, true);
 }
 
-void Hands::UpdateSkin(HandType handType) { _skinsHand.SelectSkin(handType); }
+void Hands::UpdateSkin(HandType handType) {
+  _handMaterial = _skinsHand.SelectSkin(handType).Material;
+  if (!_handMaterial) return;
+  for (Engine::Renderer* renderer : HandRenderers()) renderer->SetSharedMaterial(_handMaterial.get());
+}
+
+std::vector<Engine::Renderer*> Hands::HandRenderers() const {
+  // A look that has never been shown has not built its model yet.
+  for (Engine::ModelVisual* visual : gameObject()->GetComponentsInChildren<Engine::ModelVisual>(true)) visual->Build();
+  std::vector<Engine::Renderer*> renderers;
+  for (Engine::Renderer* renderer : gameObject()->GetComponentsInChildren<Engine::Renderer>(true))
+    if (renderer->gameObject()->name() == _handMeshName) renderers.push_back(renderer);
+  return renderers;
+}
 
 Engine::Transform* Hands::Model() const {
   return _handsAnimator ? _handsAnimator->transform() : transform();

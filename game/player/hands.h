@@ -11,10 +11,12 @@
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/reflect.h"
+#include "platform/render/renderer.h"
 #include "platform/tween/tween.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Core {
@@ -40,6 +42,7 @@ class Hands : public Engine::Behaviour {
     v("_idleShakingStrange", _idleShakingStrange);
     v("_ziplineConstraint", _ziplineConstraint);
     v("_skinsHand", _skinsHand);
+    v("_handMeshName", _handMeshName);
   }
 
   static constexpr float kZiplineBlendDuration = 0.5f;
@@ -54,8 +57,15 @@ class Hands : public Engine::Behaviour {
   void EndJump(std::function<void()> onComlete);
   // A hand on (or off) the zipline handle, at once or blended.
   void SetZipline(bool isActive, bool isInst);
-  // Shows the look of these hands' skin and hides the others.
+  // Dresses the model's hands in the material of this skin (every look of
+  // the weapon, the hidden ones too, so a change of bow keeps it) and shows
+  // the skin's own objects, if it has any, hiding the others'.
   void UpdateSkin(HandType handType);
+  // The material of the last skin put on; null before the first.
+  Engine::Material* HandMaterial() const { return _handMaterial.get(); }
+  // The renderers of the model's hand meshes under these hands, in every
+  // look of the weapon; the models are built first where still unbuilt.
+  std::vector<Engine::Renderer*> HandRenderers() const;
 
   // Null before Init.
   Controller* HandsBlendTreeController() const { return _handsBlendTreeController.get(); }
@@ -76,6 +86,8 @@ class Hands : public Engine::Behaviour {
   float _idleShakingStrange = 0.2f;
   Engine::Ref<Engine::TwoBoneIKConstraint> _ziplineConstraint;
   SkinSelector<HandType> _skinsHand;
+  std::string _handMeshName = "Hands";
+  Engine::Ref<Engine::Material> _handMaterial;
 
   Engine::Vector3 _handsStartLocalPosition;
   Tween::Handle _idleShakingTween;

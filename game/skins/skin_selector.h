@@ -2,8 +2,12 @@
 // Shows exactly one of several looks chosen by a skin value: a KillEffect
 // for bows, a HandType for hands. Each row names a value and the objects
 // (the models) of that look; selecting a value shows the objects of its
-// rows and hides all the others.
+// rows and hides all the others. A row may also name a material, for looks
+// that dress a model the game already shows (the hands the held bow's model
+// carries) instead of showing objects of their own; the owner of the
+// selector puts it on.
 #include "platform/engine/object.h"
+#include "platform/render/material.h"
 
 #include <vector>
 
@@ -17,10 +21,12 @@ class SkinSelector {
     void Reflect(V& v) {
       v("Type", Type);
       v("Visuals", Visuals);
+      v("Material", Material);
     }
 
     T Type{};
     std::vector<Engine::Ref<Engine::GameObject>> Visuals;
+    Engine::Ref<Engine::Material> Material;
   };
 
   template <class V>

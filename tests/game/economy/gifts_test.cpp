@@ -164,30 +164,46 @@ TEST_F(GiftsTest, EquippingStoresTheTableIndexAndARecordOutsideTheTableCountsAsT
   EXPECT_EQ(Gifts().GetHandDataIndex(bows[3]), 0);
 }
 
-// Equipped hands show on the character at once, on the hands of every
-// weapon, and the look survives a restart of the level.
+// Equipped hands show on the character at once: the hands of the held bow's
+// model wear the skin's material in every look of the bow (a change of bow
+// keeps them), every weapon's hands take the same skin, each skin looks
+// different, and the look survives a restart of the level.
 TEST_F(GiftsTest, EquippedHandsShowTheirLookOnEveryWeaponsHands) {
   StartProcess();
-  const auto looks = [&](const Tarnwick::Hands& hands) {
-    std::set<std::string> shown;
-    for (const auto& hand : Gifts().HandGiftDatas()) {
-      const std::string name = std::string("Hand") + Engine::EnumName(hand.HandType);
-      if (Engine::Transform* look = hands.transform()->Find(name); look && look->gameObject()->activeSelf())
-        shown.insert(name);
-    }
-    return shown;
-  };
+  const Tarnwick::Hands& bowHands = *Game().MainCharacter()->WeaponSelectors().front().Hands;
+  // One hand mesh for each look of the bow, and nothing else drawn as hands.
+  ASSERT_GE(bowHands.HandRenderers().size(), 6u);
+  std::set<std::string> colours;
   for (const auto& hand : Gifts().HandGiftDatas()) {
     SCOPED_TRACE(hand.NameInUI);
     hand.Equip();
-    const std::set<std::string> expected{std::string("Hand") + Engine::EnumName(hand.HandType)};
-    for (const auto& selector : Game().MainCharacter()->WeaponSelectors()) EXPECT_EQ(looks(*selector.Hands), expected);
+    const Engine::Material* worn = bowHands.HandMaterial();
+    ASSERT_NE(worn, nullptr);
+    for (const Engine::Renderer* renderer : bowHands.HandRenderers()) EXPECT_EQ(renderer->sharedMaterial(), worn);
+    for (const auto& selector : Game().MainCharacter()->WeaponSelectors()) {
+      EXPECT_EQ(selector.Hands->HandMaterial(), worn);
+      for (const Engine::Renderer* renderer : selector.Hands->HandRenderers())
+        EXPECT_EQ(renderer->sharedMaterial(), worn);
+    }
+    const Engine::Color c = worn->color();
+    colours.insert(std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
   }
+  EXPECT_EQ(colours.size(), Gifts().HandGiftDatas().size());
   const auto& lizard = *Gifts().GetHandData(Tarnwick::HandType::Lizard);
+  lizard.Equip();
+  const Engine::Material* lizardLook = bowHands.HandMaterial();
+  Gifts().HandGiftDatas().front().Equip();
+  Game().RestartLevel();
+  Frames(2);
+  const Tarnwick::Hands& restarted = *Game().MainCharacter()->WeaponSelectors().front().Hands;
+  EXPECT_NE(restarted.HandMaterial(), lizardLook);
   lizard.Equip();
   Game().RestartLevel();
   Frames(2);
-  EXPECT_EQ(looks(*Game().MainCharacter()->WeaponSelectors().front().Hands), std::set<std::string>{"HandLizard"});
+  const Tarnwick::Hands& again = *Game().MainCharacter()->WeaponSelectors().front().Hands;
+  EXPECT_EQ(again.HandMaterial(), lizardLook);
+  ASSERT_FALSE(again.HandRenderers().empty());
+  for (const Engine::Renderer* renderer : again.HandRenderers()) EXPECT_EQ(renderer->sharedMaterial(), lizardLook);
 }
 
 TEST_F(GiftsTest, ARewardOfExperienceAddsItAndASkinRewardIsOpenedAndEquippedAtOnce) {

@@ -5,12 +5,19 @@
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_base.h"
 #include "game/player/main_character.h"
+#include "game/services/rate_us.h"
+#include "game/skins/skin_selector_window.h"
+#include "game/ui/tap_to_start.h"
+#include "platform/engine/content.h"
 #include "platform/engine/world.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text_table.h"
 #include "tests/game/ui/pages_fixture.h"
 
 #include <algorithm>
@@ -30,12 +37,20 @@ const std::vector<std::string> kMeantPlain = {"/BowSelectorElement(Clone)", "/Ha
 // A colour this close to white reads as a blank square on the light pages.
 bool IsWhite(Engine::Color c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
 
+// Sprites that are a bare white shape, tinted by the image that shows them:
+// left white they are a blank disc or ring, not an icon.
+const std::vector<std::string> kPlainShapes = {"icon_circle", "icon_ring"};
+
 // What is wrong with how a shown image draws; empty when it draws as meant.
 std::string Fault(const Engine::UI::Image& image) {
   const Engine::Sprite* sprite = image.sprite();
   if (!sprite) return IsWhite(image.color()) ? "a white square without a sprite" : "";
   const Engine::Texture* texture = sprite->texture.get();
   if (!texture || texture->width() == 0) return "sprite " + sprite->path() + " has no texture";
+  if (IsWhite(image.color()) && std::any_of(kPlainShapes.begin(), kPlainShapes.end(), [&](const std::string& shape) {
+        return sprite->path().ends_with(shape);
+      }))
+    return "sprite " + sprite->path() + " left white is a blank shape";
   const Engine::Rect& r = sprite->rect;
   if (r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 || r.xMax() > float(texture->width()) ||
       r.yMax() > float(texture->height()))
@@ -48,6 +63,10 @@ constexpr float kMinTextPixels = 18;
 
 class PageLooksTest : public PagesTest {
  protected:
+  void TearDown() override {
+    Engine::Texts::SetLanguage(Engine::Texts::kDefaultLanguage);
+    PagesTest::TearDown();
+  }
   // Each shown image that draws wrong, as "path: fault".
   std::vector<std::string> Faults() const {
     std::vector<std::string> faults;
@@ -74,6 +93,23 @@ class PageLooksTest : public PagesTest {
       sizes.emplace_back(item.element->transform()->Path(), float(text->fontSize()) * pixelsPerUnit);
     }
     return sizes;
+  }
+  // Each shown label that is wider than the button it sits on, as
+  // "path: width > button width", in canvas units.
+  std::vector<std::string> LabelsPastTheirButtons() const {
+    Engine::UI::Canvas::LayoutAll();
+    std::vector<std::string> past;
+    for (const Engine::UI::DrawItem& item : Engine::UI::BuildDrawList()) {
+      const auto* text = dynamic_cast<const Engine::UI::Text*>(item.graphic);
+      if (!text || text->text().empty() || item.color.a <= 0.0f) continue;
+      const auto* button = item.element->gameObject()->GetComponentInParent<Engine::UI::Button>();
+      if (!button) continue;
+      const auto* frame = button->gameObject()->GetComponent<Engine::UI::RectTransform>();
+      const float width = text->preferredSize().x, room = frame ? frame->rect().width : 0.0f;
+      if (width > room)
+        past.push_back(item.element->transform()->Path() + ": " + std::to_string(width) + " > " + std::to_string(room));
+    }
+    return past;
   }
   void ExpectDrawn(const char* page) {
     SCOPED_TRACE(page);
@@ -125,6 +161,54 @@ TEST_F(PageLooksTest, OnTheShippedPagesEveryImageDrawsAnIconOrItsOwnColourAndEve
   Click("Canvas/DailyReward/Claim");
   Frames(30);
   ExpectDrawn("start page with the daily reward");
+  Click("Canvas/TapToStart/LuckyWheelButton");
+  Frames(30);
+  ASSERT_NE(Shown("Canvas/LuckyWheel"), nullptr);
+  ExpectDrawn("lucky wheel page");
+  Game().RateUs()->SetActive(true);
+  Frames(60);
+  ExpectDrawn("rate-us panel");
+  Game().RateUs()->SetActive(false);
+  Frames(60);
+  EndProcess();
+  StartProcess();
+  TapToStart();
+  Game().ChangeGameState(GameState::Chests);
+  Frames(60);  // the chests pop up one after another
+  ASSERT_NE(Shown("Canvas/Chests"), nullptr);
+  ExpectDrawn("chests page");
+}
+
+// In every language the labels of the start page and the skin window stay on
+// their buttons, and the skin window's equip button leaves every row of the
+// list free to be seen and tapped, on both tabs.
+TEST_F(PageLooksTest, LabelsFitTheirButtonsAndTheEquipButtonCoversNoRowOfTheSkinList) {
+  for (const std::string& language : Engine::Texts::Languages()) {
+    SCOPED_TRACE(language);
+    Engine::Texts::SetLanguage(language);
+    StartProcess();
+    for (const std::string& past : LabelsPastTheirButtons()) ADD_FAILURE() << "start page: " << past;
+    Click("Canvas/TapToStart/SkinsButton");
+    Frames(30);
+    ASSERT_NE(Shown("Canvas/TapToStart/SkinWindow"), nullptr);
+    for (const char* tab : {"Bow", "Hand"}) {
+      SCOPED_TRACE(tab);
+      Click(std::string("Canvas/TapToStart/SkinWindow/Menu/Tabs/") + tab);
+      Frames(10);
+      for (const std::string& past : LabelsPastTheirButtons()) ADD_FAILURE() << "skin window: " << past;
+      Engine::UI::Canvas::LayoutAll();
+      Engine::GameObject* equip = Shown("Canvas/TapToStart/SkinWindow/Menu/Equip");
+      ASSERT_NE(equip, nullptr);
+      const float equipTop = equip->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners()[1].y;
+      const auto& elements = Game().TapToStart()->BowSelectorWindow()->Elements();
+      ASSERT_FALSE(elements.empty());
+      for (const auto& element : elements) {
+        const auto* rect = element->gameObject()->GetComponent<Engine::UI::RectTransform>();
+        EXPECT_GT(rect->GetWorldCorners()[0].y, equipTop) << element->transform()->Path() << " lies under the equip button";
+      }
+    }
+    EndProcess();
+  }
 }
 
 // The check itself: a white image without a sprite is caught, a coloured one
@@ -144,6 +228,15 @@ TEST_F(PageLooksTest, TheCheckTellsABlankSquareFromAnIconOrAPanel) {
   image->SetSprite(&blank);
   EXPECT_NE(Fault(*image).find("has no texture"), std::string::npos);
   image->SetSprite(drawn);
+  EXPECT_EQ(Fault(*image), "");
+  // A white disc is no icon, a tinted one is a panel.
+  Engine::ContentErrors errors;
+  Engine::Sprite* disc = Engine::Content::Load<Engine::Sprite>("sprites/icon_circle", errors);
+  ASSERT_NE(disc, nullptr);
+  image->SetSprite(disc);
+  image->SetColor(Engine::Color::white());
+  EXPECT_NE(Fault(*image).find("blank shape"), std::string::npos);
+  image->SetColor({0.95f, 0.2f, 0.2f, 1.0f});
   EXPECT_EQ(Fault(*image), "");
 }
 
