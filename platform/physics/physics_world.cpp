@@ -39,14 +39,31 @@ Pose ColliderFrame(const Collider& c) {
   return p;
 }
 
-Pose Relative(const Pose& parent, const Pose& child) {
-  Quaternion inv = Quaternion::Inverse(parent.rotation);
-  return {inv * (child.position - parent.position), inv * child.rotation};
+// A collider's pose in its body's space, composed from the local poses between
+// them. World poses would do as well in exact arithmetic, but far from the
+// origin their float noise outgrows any fixed tolerance, and a car would look
+// reshaped every step.
+Pose Relative(const Transform* body, const Transform* child) {
+  Pose rel;
+  for (const Transform* t = child; t && t != body; t = t->parent()) {
+    rel.position = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), rel.position);
+    rel.rotation = t->localRotation() * rel.rotation;
+  }
+  return rel;
 }
 
-// Relative poses are recomputed from world poses, which carry float noise.
+float SqrDistance(Quaternion p, Quaternion q) {
+  Quaternion d{p.x - q.x, p.y - q.y, p.z - q.z, p.w - q.w};
+  return Quaternion::Dot(d, d);
+}
+
+// Local poses written through world positions pick up float noise; a shape
+// that moved less than this within its body has not moved.
 bool Near(const Pose& a, const Pose& b) {
-  return (a.position - b.position).sqrMagnitude() < 1e-10f && std::fabs(Quaternion::Dot(a.rotation, b.rotation)) > 1 - 1e-9f;
+  constexpr float kSqrTolerance = 1e-10f;  // 1e-5 units, about 2e-5 radians
+  Quaternion flipped{-b.rotation.x, -b.rotation.y, -b.rotation.z, -b.rotation.w};  // the same rotation as b's
+  return (a.position - b.position).sqrMagnitude() < kSqrTolerance &&
+         std::min(SqrDistance(a.rotation, b.rotation), SqrDistance(a.rotation, flipped)) < kSqrTolerance;
 }
 
 btTransform Offset(const btVector3& v) { return btTransform(btQuaternion::getIdentity(), v); }
@@ -461,7 +478,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
   btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
   for (size_t i = 0; i < s.solids.size(); ++i) {
     auto& cs = *s.solids[i]->state_;
-    cs.relative = Relative(bodyPose, PoseOf(*s.solids[i]->transform()));
+    cs.relative = Relative(b->transform(), s.solids[i]->transform());
     cs.inBody = fromCom * solidFrames[i];
     compound->addChildShape(cs.inBody, cs.shape.get());
     AddInertia(tensor, cs, b->mass() * VolumeOf(cs) / volume);
@@ -471,7 +488,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
     for (int i = 0; i < 3; ++i) s.inertia[i] = std::max(tensor[i][i], btScalar(1e-6));
   for (Collider* c : s.triggers) {
     auto& cs = *c->state_;
-    cs.relative = Relative(bodyPose, PoseOf(*c->transform()));
+    cs.relative = Relative(b->transform(), c->transform());
     cs.inBody = fromCom * toBody * ColliderFrame(*c).ToBt();
   }
   s.body->setCollisionShape(compound.get());
@@ -651,7 +668,7 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::UpdateAttached(Rigidbody* b, Collider* c) {
   auto& s = b->State();
   auto& cs = *c->state_;
-  Pose rel = Relative(PoseOf(*b->transform()), PoseOf(*c->transform()));
+  Pose rel = Relative(b->transform(), c->transform());
   if (Near(rel, cs.relative)) return;
   if (!b->isKinematic() || s.dirty) {
     MarkDirty(b);  // a dynamic body's mass spreads differently now
