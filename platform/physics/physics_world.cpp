@@ -302,27 +302,37 @@ Rigidbody* PhysicsWorld::FindBody(const Component* c) const {
 
 // --- flush ---------------------------------------------------------------------
 
+namespace {
+
+// Works through a pending list taken whole, since the work can add to it (or,
+// through a nested flush, empty it). Its storage goes back to the list when
+// nothing new came in, so marking things dirty stops allocating.
+template <class T, class Work>
+void TakeAll(std::vector<T*>& pending, Work work) {
+  std::vector<T*> taken;
+  taken.swap(pending);
+  for (T* x : taken) work(x);
+  taken.clear();
+  if (pending.empty()) pending.swap(taken);
+}
+
+}  // namespace
+
 void PhysicsWorld::Flush() {
   while (!dirtyColliders_.empty() || !dirtyBodies_.empty() || !dirtyJoints_.empty()) {
     TreesChanged();
-    std::vector<Collider*> colliders;
-    colliders.swap(dirtyColliders_);
-    for (Collider* c : colliders) {
+    TakeAll(dirtyColliders_, [this](Collider* c) {
       c->state_->dirty = false;
       Reattach(c);
-    }
-    std::vector<Rigidbody*> bodies;
-    bodies.swap(dirtyBodies_);
-    for (Rigidbody* b : bodies) {
+    });
+    TakeAll(dirtyBodies_, [this](Rigidbody* b) {
       b->State().dirty = false;
       RebuildBody(b);
-    }
-    std::vector<Joint*> joints;
-    joints.swap(dirtyJoints_);
-    for (Joint* j : joints) {
+    });
+    TakeAll(dirtyJoints_, [this](Joint* j) {
       j->state_->dirty = false;
       BuildJoint(j);
-    }
+    });
   }
   if (bodyOrderDirty_) {
     // Parents write their pose back before their children do.
@@ -461,14 +471,14 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
   RemoveBody(b);
   Pose bodyPose = PoseOf(*b->transform());
   btTransform toBody = bodyPose.ToBt().inverse();
-  std::vector<btTransform> solidFrames;
+  solidFrames_.clear();
   btVector3 weighted(0, 0, 0);
   btScalar volume = 0;
   for (Collider* c : s.solids) {
     btTransform f = toBody * ColliderFrame(*c).ToBt();
     weighted += f.getOrigin() * VolumeOf(*c->state_);
     volume += VolumeOf(*c->state_);
-    solidFrames.push_back(f);
+    solidFrames_.push_back(f);
   }
   s.centerOfMass = s.explicitCenterOfMass ? *s.explicitCenterOfMass
                                           : (volume > 0 ? FromBt(weighted / volume) : Vector3::zero());
@@ -479,7 +489,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
   for (size_t i = 0; i < s.solids.size(); ++i) {
     auto& cs = *s.solids[i]->state_;
     cs.relative = Relative(b->transform(), s.solids[i]->transform());
-    cs.inBody = fromCom * solidFrames[i];
+    cs.inBody = fromCom * solidFrames_[i];
     compound->addChildShape(cs.inBody, cs.shape.get());
     AddInertia(tensor, cs, b->mass() * VolumeOf(cs) / volume);
   }
