@@ -49,10 +49,12 @@ void LevelPreset::InitKeyCages(bool isGarantKeyCage) {
   }
 }
 
+bool LevelPreset::IsShown(const KeyCage* cage) { return cage && cage->gameObject()->activeSelf(); }
+
 std::vector<KeyCage*> LevelPreset::ActiveKeyCages() const {
   std::vector<KeyCage*> active;
   for (const auto& cage : _keyCages)
-    if (cage && cage->gameObject()->activeSelf()) active.push_back(cage.get());
+    if (IsShown(cage.get())) active.push_back(cage.get());
   return active;
 }
 

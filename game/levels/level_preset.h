@@ -91,6 +91,10 @@ class LevelPreset : public Engine::Behaviour {
   bool IsGaratKeyCageSetted() const { return _isGaratKeyCageSetted; }
   // The station's cages that are still shown.
   std::vector<KeyCage*> ActiveKeyCages() const;
+  // Every cage the station placed, shown or not, for a look each frame that
+  // should not build a list; IsShown tells the active ones.
+  const std::vector<Engine::Ref<KeyCage>>& KeyCages() const { return _keyCages; }
+  static bool IsShown(const KeyCage* cage);
 
   void OnDestroy() override;
 

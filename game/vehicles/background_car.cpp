@@ -15,16 +15,14 @@ void BackgroundCar::StartMove(Engine::Transform* spawner, float duration, float 
   if (!_skins.empty())
     if (const auto& skin = _skins[size_t(Engine::Random::Range(0, int(_skins.size())))]) skin->SetActive(true);
   if (!_poolableElement) _poolableElement.Reset(GetComponent<Core::PoolableElement>());
-  Engine::Ref<BackgroundCar> self(this);
   const Engine::Vector3 end = spawner->position() + spawner->forward() * lenght;
-  _trip = Tween::To([self] { return self ? self->transform()->position() : Engine::Vector3::zero(); },
-                    [self](Engine::Vector3 p) {
-                      if (self) self->transform()->SetPosition(p);
-                    },
+  // The trip ends with the car (OnDisable, OnDestroy), so its steps may hold
+  // the car itself; a bare pointer also keeps them off the heap.
+  _trip = Tween::To([this] { return transform()->position(); }, [this](Engine::Vector3 p) { transform()->SetPosition(p); },
                     end, duration)
               .SetEase(Tween::Ease::Linear)
-              .OnComplete([self] {
-                if (self && self->_poolableElement) self->_poolableElement->Return();
+              .OnComplete([this] {
+                if (_poolableElement) _poolableElement->Return();
               })
               .SetTarget(this);
 }

@@ -551,8 +551,9 @@ Tarnwick::KeyCage* Autoplay::ChooseCage(GameManager& game) const {
   // Not while someone runs to the alarm.
   for (const auto& enemy : level->CurrentPresset()->Enemies())
     if (enemy && enemy->IsLive() && enemy->IsAlert()) return nullptr;
-  for (Tarnwick::KeyCage* cage : level->CurrentPresset()->ActiveKeyCages()) {
-    if (cage->IsInteracted()) continue;
+  for (const auto& shown : level->CurrentPresset()->KeyCages()) {
+    Tarnwick::KeyCage* cage = shown.get();
+    if (!Tarnwick::LevelPreset::IsShown(cage) || cage->IsInteracted()) continue;
     auto isCage = [cage](Engine::GameObject& hit) { return hit.GetComponentInParent<Tarnwick::KeyCage>(true) == cage; };
     if (InClearSightOf(*camera, CageCentre(*cage), isCage)) return cage;
   }

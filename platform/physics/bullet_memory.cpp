@@ -3,7 +3,7 @@
 // algorithms, each ended one frees them, many times a frame while ragdolls
 // fall. Blocks freed here are kept in lists by size and handed out again, so
 // a running world stops asking the heap for memory once it has seen its
-// busiest moment. Bullet runs on the game's one thread.
+// busiest moment, and asks seldom on the way there. Bullet runs on the game's one thread.
 #include "platform/physics/world_internal.h"
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -25,6 +25,23 @@ struct FreeBlock {
 };
 FreeBlock* freeLists[kClasses] = {};
 
+// A size class that runs dry takes a slab of blocks at once, so a new busiest
+// moment costs one heap allocation rather than one a block. At most a slab a
+// class lies unused.
+constexpr std::size_t kSlab = 16 * 1024;
+
+void Refill(int c) {
+  const std::size_t size = kSmallest << c;
+  const std::size_t count = kSlab / size;  // the largest class still gets two
+  char* slab = static_cast<char*>(std::malloc(size * count));
+  if (!slab) return;
+  for (std::size_t i = count; i-- > 0;) {
+    auto* f = reinterpret_cast<FreeBlock*>(slab + i * size);
+    f->next = freeLists[c];
+    freeLists[c] = f;
+  }
+}
+
 int ClassOf(std::size_t total) {
   int c = 0;
   for (std::size_t size = kSmallest; size < total && c < kClasses; size <<= 1) ++c;
@@ -36,11 +53,11 @@ void* Allocate(std::size_t size) {
   char* block = nullptr;
   if (c == kClasses) {
     block = static_cast<char*>(std::malloc(size + kHeader));
-  } else if (freeLists[c]) {
+  } else {
+    if (!freeLists[c]) Refill(c);
+    if (!freeLists[c]) return nullptr;
     block = reinterpret_cast<char*>(freeLists[c]);
     freeLists[c] = freeLists[c]->next;
-  } else {
-    block = static_cast<char*>(std::malloc(kSmallest << c));
   }
   if (!block) return nullptr;
   *reinterpret_cast<int*>(block) = c;

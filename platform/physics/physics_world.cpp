@@ -39,14 +39,31 @@ Pose ColliderFrame(const Collider& c) {
   return p;
 }
 
-Pose Relative(const Pose& parent, const Pose& child) {
-  Quaternion inv = Quaternion::Inverse(parent.rotation);
-  return {inv * (child.position - parent.position), inv * child.rotation};
+// A collider's pose in its body's space, composed from the local poses between
+// them. World poses would do as well in exact arithmetic, but far from the
+// origin their float noise outgrows any fixed tolerance, and a car would look
+// reshaped every step.
+Pose Relative(const Transform* body, const Transform* child) {
+  Pose rel;
+  for (const Transform* t = child; t && t != body; t = t->parent()) {
+    rel.position = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), rel.position);
+    rel.rotation = t->localRotation() * rel.rotation;
+  }
+  return rel;
 }
 
-// Relative poses are recomputed from world poses, which carry float noise.
+float SqrDistance(Quaternion p, Quaternion q) {
+  Quaternion d{p.x - q.x, p.y - q.y, p.z - q.z, p.w - q.w};
+  return Quaternion::Dot(d, d);
+}
+
+// Local poses written through world positions pick up float noise; a shape
+// that moved less than this within its body has not moved.
 bool Near(const Pose& a, const Pose& b) {
-  return (a.position - b.position).sqrMagnitude() < 1e-10f && std::fabs(Quaternion::Dot(a.rotation, b.rotation)) > 1 - 1e-9f;
+  constexpr float kSqrTolerance = 1e-10f;  // 1e-5 units, about 2e-5 radians
+  Quaternion flipped{-b.rotation.x, -b.rotation.y, -b.rotation.z, -b.rotation.w};  // the same rotation as b's
+  return (a.position - b.position).sqrMagnitude() < kSqrTolerance &&
+         std::min(SqrDistance(a.rotation, b.rotation), SqrDistance(a.rotation, flipped)) < kSqrTolerance;
 }
 
 btTransform Offset(const btVector3& v) { return btTransform(btQuaternion::getIdentity(), v); }
@@ -285,27 +302,37 @@ Rigidbody* PhysicsWorld::FindBody(const Component* c) const {
 
 // --- flush ---------------------------------------------------------------------
 
+namespace {
+
+// Works through a pending list taken whole, since the work can add to it (or,
+// through a nested flush, empty it). Its storage goes back to the list when
+// nothing new came in, so marking things dirty stops allocating.
+template <class T, class Work>
+void TakeAll(std::vector<T*>& pending, Work work) {
+  std::vector<T*> taken;
+  taken.swap(pending);
+  for (T* x : taken) work(x);
+  taken.clear();
+  if (pending.empty()) pending.swap(taken);
+}
+
+}  // namespace
+
 void PhysicsWorld::Flush() {
   while (!dirtyColliders_.empty() || !dirtyBodies_.empty() || !dirtyJoints_.empty()) {
     TreesChanged();
-    std::vector<Collider*> colliders;
-    colliders.swap(dirtyColliders_);
-    for (Collider* c : colliders) {
+    TakeAll(dirtyColliders_, [this](Collider* c) {
       c->state_->dirty = false;
       Reattach(c);
-    }
-    std::vector<Rigidbody*> bodies;
-    bodies.swap(dirtyBodies_);
-    for (Rigidbody* b : bodies) {
+    });
+    TakeAll(dirtyBodies_, [this](Rigidbody* b) {
       b->State().dirty = false;
       RebuildBody(b);
-    }
-    std::vector<Joint*> joints;
-    joints.swap(dirtyJoints_);
-    for (Joint* j : joints) {
+    });
+    TakeAll(dirtyJoints_, [this](Joint* j) {
       j->state_->dirty = false;
       BuildJoint(j);
-    }
+    });
   }
   if (bodyOrderDirty_) {
     // Parents write their pose back before their children do.
@@ -444,14 +471,14 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
   RemoveBody(b);
   Pose bodyPose = PoseOf(*b->transform());
   btTransform toBody = bodyPose.ToBt().inverse();
-  std::vector<btTransform> solidFrames;
+  solidFrames_.clear();
   btVector3 weighted(0, 0, 0);
   btScalar volume = 0;
   for (Collider* c : s.solids) {
     btTransform f = toBody * ColliderFrame(*c).ToBt();
     weighted += f.getOrigin() * VolumeOf(*c->state_);
     volume += VolumeOf(*c->state_);
-    solidFrames.push_back(f);
+    solidFrames_.push_back(f);
   }
   s.centerOfMass = s.explicitCenterOfMass ? *s.explicitCenterOfMass
                                           : (volume > 0 ? FromBt(weighted / volume) : Vector3::zero());
@@ -461,8 +488,8 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
   btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
   for (size_t i = 0; i < s.solids.size(); ++i) {
     auto& cs = *s.solids[i]->state_;
-    cs.relative = Relative(bodyPose, PoseOf(*s.solids[i]->transform()));
-    cs.inBody = fromCom * solidFrames[i];
+    cs.relative = Relative(b->transform(), s.solids[i]->transform());
+    cs.inBody = fromCom * solidFrames_[i];
     compound->addChildShape(cs.inBody, cs.shape.get());
     AddInertia(tensor, cs, b->mass() * VolumeOf(cs) / volume);
   }
@@ -471,7 +498,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
     for (int i = 0; i < 3; ++i) s.inertia[i] = std::max(tensor[i][i], btScalar(1e-6));
   for (Collider* c : s.triggers) {
     auto& cs = *c->state_;
-    cs.relative = Relative(bodyPose, PoseOf(*c->transform()));
+    cs.relative = Relative(b->transform(), c->transform());
     cs.inBody = fromCom * toBody * ColliderFrame(*c).ToBt();
   }
   s.body->setCollisionShape(compound.get());
@@ -651,7 +678,7 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::UpdateAttached(Rigidbody* b, Collider* c) {
   auto& s = b->State();
   auto& cs = *c->state_;
-  Pose rel = Relative(PoseOf(*b->transform()), PoseOf(*c->transform()));
+  Pose rel = Relative(b->transform(), c->transform());
   if (Near(rel, cs.relative)) return;
   if (!b->isKinematic() || s.dirty) {
     MarkDirty(b);  // a dynamic body's mass spreads differently now

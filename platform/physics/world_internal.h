@@ -233,6 +233,7 @@ class PhysicsWorld {
   std::vector<Joint*> joints_;
   std::vector<WheelCollider*> wheels_;
   std::vector<Rigidbody*> wheelBodies_;  // DriveWheels' scratch: the body of each wheel
+  std::vector<btTransform> solidFrames_;  // RebuildBody's scratch: each solid's frame in the body
   std::vector<Rigidbody2D*> bodies2d_;
   std::vector<Collider*> dirtyColliders_;
   std::vector<Rigidbody*> dirtyBodies_;

@@ -285,6 +285,7 @@ Handle Shake(Getter<Engine::Vector3> get, Setter<Engine::Vector3> set, float dur
   core.strength = strength;
   core.randomness = std::clamp(randomness, 0.0f, 180.0f);
   core.fadeOut = fadeOut;
+  core.keys = TakeShakeKeys();
   SizeShake(core, duration, vibrato);
   r.core = std::move(core);
   return Handle(IdOf(r));

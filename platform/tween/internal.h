@@ -105,6 +105,9 @@ Record& NewTween(float duration);
 // Returns the slot once no callback is running anywhere, so a callback never
 // outlives the record it runs from.
 void Release(Record& r);
+// Key storage of a recycled shake, empty but with room, so that a new shake
+// (a camera shaken every few seconds) does not allocate once one has ended.
+std::vector<Engine::Vector3> TakeShakeKeys();
 inline Id IdOf(const Record& r) { return {r.slot, r.generation}; }
 inline bool IsRoot(const Record& r) { return r.parent == kNoSlot; }
 

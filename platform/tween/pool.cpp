@@ -8,6 +8,7 @@
 #include "platform/tween/internal.h"
 
 #include <memory>
+#include <variant>
 
 namespace Tween::detail {
 
@@ -28,6 +29,7 @@ struct Pool {
   std::vector<uint32_t> releasing;   // waiting for the running callbacks to end
   std::vector<Entry> lists[kUpdateTypes];
   std::vector<Entry> pending;        // created since the last update began
+  std::vector<std::vector<Engine::Vector3>> spareShakeKeys;
   uint64_t nextSerial = 0;
   int dispatchDepth = 0;
   bool updating = false;
@@ -47,6 +49,10 @@ Pool& State() {
 
 void Recycle(Record& r) {
   uint32_t slot = r.slot, generation = r.generation;
+  if (auto* shake = std::get_if<ShakeCore>(&r.core)) {
+    shake->keys.clear();
+    State().spareShakeKeys.push_back(std::move(shake->keys));
+  }
   r = Record{};
   r.slot = slot;
   r.generation = generation;
@@ -141,6 +147,14 @@ Record& Acquire(bool listed) {
   r.serial = p.nextSerial++;
   if (listed) p.pending.push_back({slot, r.generation});
   return r;
+}
+
+std::vector<Engine::Vector3> TakeShakeKeys() {
+  auto& spare = State().spareShakeKeys;
+  if (spare.empty()) return {};
+  std::vector<Engine::Vector3> keys = std::move(spare.back());
+  spare.pop_back();
+  return keys;
 }
 
 Record& NewTween(float duration) {

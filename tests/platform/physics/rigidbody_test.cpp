@@ -207,6 +207,30 @@ TEST_F(RigidbodyTest, ChildCollidersFormOneBodyWithTheirVolumeCentre) {
   EXPECT_NEAR(Vector3::Distance(big->transform()->position(), small->transform()->position()), 2.0f, 1e-4f);
 }
 
+// A car: the body on the root, its shapes on turned child objects, driven far
+// from the origin where world poses are coarse. Reading its shapes as changed
+// would rebuild it every step, which also keeps it from ever sleeping.
+TEST_F(RigidbodyTest, BodyWithChildCollidersSettlesFarFromTheOrigin) {
+  const Vector3 far{3000, 0, -2000};
+  Box("FarFloor", far + Vector3{0, -0.5f, 0}, {20, 1, 20});
+  GameObject* root = Object("Car", far + Vector3{0, 1, 0});
+  root->transform()->SetRotation(Quaternion::Euler(0, 37, 0));
+  auto* body = root->AddComponent<Rigidbody>();
+  for (float z : {-1.0f, 1.0f}) {
+    GameObject* part = Object("Part", far, 0, root->transform());
+    part->transform()->SetLocalPosition({0, 0, z});
+    part->transform()->SetLocalRotation(Quaternion::Euler(0, 20 * z, 0));
+    part->AddComponent<BoxCollider>()->SetSize({1, 1, 1.5f});
+  }
+  Seconds(4);
+  EXPECT_TRUE(body->IsSleeping());
+
+  // A part really moved within the body: the body is reshaped.
+  root->transform()->GetChild(0)->SetLocalPosition({0, 0, -2});
+  OneStep();
+  EXPECT_LT(body->centerOfMass().z, -0.4f);
+}
+
 TEST_F(RigidbodyTest, ColliderBecomesStaticWhenItsBodyGoes) {
   auto* box = Box("Crate", {0, 2, 0}, {1, 1, 1});
   auto* body = box->gameObject()->AddComponent<Rigidbody>();
