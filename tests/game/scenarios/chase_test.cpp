@@ -14,6 +14,8 @@
 #include "hosts/headless/screen_points.h"
 #include "platform/engine/world.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "game/vehicles/wheel.h"
 #include "tests/game/scenarios/scenario_fixture.h"
 
 #include <algorithm>
@@ -404,6 +406,49 @@ TEST_F(BonusWithCarTest, AShotCarSinksAndNothingComesAfterTheLevelIsGone) {
   EXPECT_TRUE(Engine::World::Get().FindObjectsOfType<CarBot>().empty());
   Frames(10 * 60);
   EXPECT_TRUE(Engine::World::Get().FindObjectsOfType<CarBot>().empty()) << "no lane spawns after the level went";
+}
+
+
+// The meshes drawn under an object: those a model put there, not primitive boxes.
+int ModelMeshes(const Engine::Transform* under) {
+  int count = 0;
+  for (const Engine::MeshFilter* filter : under->gameObject()->GetComponentsInChildren<Engine::MeshFilter>())
+    count += filter->primitive() == Engine::PrimitiveType::None && filter->sharedMesh() &&
+             filter->sharedMesh()->vertexCount() > 100;
+  return count;
+}
+
+TEST_F(ChaseTest, AnEnemyCarIsDrawnAsAModelWhoseWheelsTurnAndSteerWithTheSimulatedOnes) {
+  StartProcess();
+  GoToChase(8);
+  TapToStart();
+  CarBot* car = FollowingCar();
+  ASSERT_TRUE(car);
+  const Engine::Transform* body = car->transform()->Find("Body");
+  ASSERT_TRUE(body);
+  EXPECT_EQ(ModelMeshes(body), 1);
+  for (const Engine::MeshFilter* filter : car->gameObject()->GetComponentsInChildren<Engine::MeshFilter>())
+    EXPECT_NE(filter->primitive(), Engine::PrimitiveType::Cube) << filter->gameObject()->name() << " is still a box";
+  ASSERT_EQ(car->Wheels().size(), 4u);
+  std::vector<Engine::Quaternion> before;
+  for (const auto& wheel : car->Wheels()) {
+    const Engine::Transform* drawn = wheel->transform()->Find("Visual/Tyre/Wheel");
+    ASSERT_TRUE(drawn) << wheel->gameObject()->name();
+    EXPECT_EQ(ModelMeshes(drawn), 1);
+    before.push_back(drawn->rotation());
+  }
+  Frames(20);
+  float turned = 0;
+  for (size_t i = 0; i < car->Wheels().size(); ++i) {
+    const Tarnwick::Wheel& wheel = *car->Wheels()[i];
+    const Engine::Transform* drawn = wheel.transform()->Find("Visual/Tyre/Wheel");
+    Engine::Vector3 position;
+    Engine::Quaternion rotation;
+    wheel.WheelCollider()->GetWorldPose(position, rotation);
+    EXPECT_LT(Engine::Quaternion::Angle(drawn->rotation(), rotation), 0.5f) << "the drawn wheel takes the simulated pose";
+    turned = std::max(turned, Engine::Quaternion::Angle(before[i], drawn->rotation()));
+  }
+  EXPECT_GT(turned, 10.0f) << "the wheels roll while the car drives";
 }
 
 }  // namespace
