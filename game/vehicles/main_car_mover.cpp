@@ -37,6 +37,13 @@ void MainCarMover::Start() {
   if (_rigidbody) _lastPosition = _rigidbody->position();
 }
 
+void MainCarMover::Update() {
+  if (!_isMovement) return;
+  const float angle = _speedMovement / kWheelRadius * Engine::Time::deltaTime * Engine::Mathf::Rad2Deg;
+  for (const auto& wheel : _wheels)
+    if (wheel) wheel->SetLocalRotation(wheel->localRotation() * Engine::Quaternion::AngleAxis(angle, Engine::Vector3::right()));
+}
+
 void MainCarMover::FixedUpdate() {
   if (!_rigidbody) return;
   const float dt = Engine::Time::fixedDeltaTime;

@@ -3,7 +3,7 @@
 // velocity along the road, offers the enemy cars their places around it,
 // takes the rams (three stages of damage, the third loses the level), shakes
 // the cameras now and then for the feel of the road, and swerves off the
-// road when the level is lost.
+// road when the level is lost. Its drawn wheels roll with its speed.
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/reflect.h"
@@ -28,6 +28,7 @@ class MainCarMover : public Engine::Behaviour {
     v("_roadSize", _roadSize);
     v("_distanceForFollow", _distanceForFollow);
     v("_isMovement", _isMovement);
+    v("_wheels", _wheels);
   }
 
   // Each stage of damage must have its look, the undamaged one first.
@@ -48,8 +49,11 @@ class MainCarMover : public Engine::Behaviour {
   Engine::Rigidbody* Rigidbody() const { return _rigidbody.get(); }
 
   static constexpr float kSideFollowOffset = 1.75f;
+  // The drawn wheels' radius, which sets how fast they roll.
+  static constexpr float kWheelRadius = 0.4f;
 
   void Start() override;
+  void Update() override;
   void FixedUpdate() override;
   void OnDestroy() override;
 
@@ -64,6 +68,7 @@ class MainCarMover : public Engine::Behaviour {
   float _roadSize = 2;
   float _distanceForFollow = 5;
   bool _isMovement = true;
+  std::vector<Engine::Ref<Engine::Transform>> _wheels;  // only drawn: no collider rides on them
 
   int _liveCount = 3;
   Engine::Vector3 _lastPosition;

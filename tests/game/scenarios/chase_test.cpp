@@ -15,6 +15,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "game/vehicles/main_car_mover.h"
 #include "game/vehicles/wheel.h"
 #include "tests/game/scenarios/scenario_fixture.h"
 
@@ -449,6 +450,27 @@ TEST_F(ChaseTest, AnEnemyCarIsDrawnAsAModelWhoseWheelsTurnAndSteerWithTheSimulat
     turned = std::max(turned, Engine::Quaternion::Angle(before[i], drawn->rotation()));
   }
   EXPECT_GT(turned, 10.0f) << "the wheels roll while the car drives";
+}
+
+
+TEST_F(ChaseTest, ThePlayersCarIsAModelWhoseWheelsRollWhileItDrives) {
+  StartProcess();
+  GoToChase(8);
+  TapToStart();
+  Tarnwick::MainCarMover* car = Engine::World::Get().FindObjectOfType<Tarnwick::MainCarMover>();
+  ASSERT_TRUE(car);
+  ASSERT_TRUE(car->IsMovement());
+  const Engine::Transform* body = car->transform()->Find("Body");
+  ASSERT_TRUE(body);
+  EXPECT_EQ(ModelMeshes(body), 1);
+  const Engine::Transform* wheel = car->transform()->Find("Wheel FL");
+  ASSERT_TRUE(wheel);
+  EXPECT_EQ(ModelMeshes(wheel), 1);
+  const Engine::Vector3 place = wheel->localPosition();
+  const Engine::Quaternion before = wheel->localRotation();
+  Frames(5);
+  EXPECT_GT(Engine::Quaternion::Angle(before, wheel->localRotation()), 5.0f) << "the wheel rolls";
+  EXPECT_EQ(wheel->localPosition(), place) << "in its place";
 }
 
 }  // namespace
