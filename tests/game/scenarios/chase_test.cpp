@@ -15,6 +15,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "game/levels/runtime_environment_object.h"
 #include "game/vehicles/main_car_mover.h"
 #include "game/vehicles/wheel.h"
 #include "tests/game/scenarios/scenario_fixture.h"
@@ -471,6 +472,21 @@ TEST_F(ChaseTest, ThePlayersCarIsAModelWhoseWheelsRollWhileItDrives) {
   Frames(5);
   EXPECT_GT(Engine::Quaternion::Angle(before, wheel->localRotation()), 5.0f) << "the wheel rolls";
   EXPECT_EQ(wheel->localPosition(), place) << "in its place";
+}
+
+
+TEST_F(ChaseTest, TheRoadSectionsAreDrawnAsTheRoadModelOverTheGroundTheyKeep) {
+  StartProcess();
+  GoToChase(8);
+  const auto sections = Engine::World::Get().FindObjectsOfType<Tarnwick::RuntimeEnvironmentObject>();
+  ASSERT_FALSE(sections.empty());
+  for (const Tarnwick::RuntimeEnvironmentObject* section : sections) {
+    const Engine::Transform* look = section->transform()->Find("Road look");
+    ASSERT_TRUE(look) << section->gameObject()->name();
+    EXPECT_EQ(ModelMeshes(look), 1);
+    EXPECT_TRUE(section->transform()->Find("Ground")) << "the collider the cars drive on stays";
+    EXPECT_FALSE(section->transform()->Find("Asphalt")) << "no box under the model";
+  }
 }
 
 }  // namespace
