@@ -729,8 +729,9 @@ TEST_F(DesktopWindow, AWalkingEnemyMovesItsLimbsAboutItsBody) {
   EXPECT_NEAR(head1.count, head2.count, head1.count / 10);
   EXPECT_NEAR(head1.column, head2.column, 2.0f);
   // ...while the feet (below world y 0.3: rows under 70) come together.
+  // The boots, in their own colour, hide the ankles: the shins are what shows.
   const Spread feet1 = spread(*first, body, 0, 70);
-  ASSERT_GT(feet1.count, 200) << "the legs are drawn";
+  ASSERT_GT(feet1.count, 100) << "the legs are drawn";
   int feetChanged = 0;
   for (int y = 0; y < 70; ++y)
     for (int x = 0; x < 240; ++x) feetChanged += Near(PixelAt(*first, x, y), body, 8) != Near(PixelAt(*second, x, y), body, 8);
