@@ -55,16 +55,14 @@ void Money::Drop(Engine::Vector3 endPositon, float durationOnGround) {
   StopTweens();
   _isMoveToCollect = false;
   _movementVelocity = Engine::Vector3::zero();  // no speed left over from an earlier drop
-  Engine::Ref<Engine::Transform> coin(transform());
-  Engine::Ref<Money> self(this);
-  Tween::Handle jump = Tween::Jump([coin] { return coin ? coin->position() : Engine::Vector3::zero(); },
-                                   [coin](Engine::Vector3 p) {
-                                     if (coin) coin->SetPosition(p);
-                                   },
-                                   endPositon, kJumpPower, 1, kJumpTime)
+  // The tweens capture only the coin, which kills them when it goes, so their
+  // callbacks fit in std::function's own storage and a drop allocates nothing.
+  Tween::Handle jump = Tween::Jump([this] { return transform()->position(); },
+                                   [this](Engine::Vector3 p) { transform()->SetPosition(p); }, endPositon,
+                                   kJumpPower, 1, kJumpTime)
                            .SetEase(Tween::Ease::Linear);
-  _dropSequence = Tween::NewSequence().Append(jump).AppendInterval(durationOnGround).AppendCallback([self] {
-    if (self) self->_isMoveToCollect = true;
+  _dropSequence = Tween::NewSequence().Append(jump).AppendInterval(durationOnGround).AppendCallback([this] {
+    _isMoveToCollect = true;
   });
   StartSpin();
 }
@@ -88,15 +86,14 @@ void Money::DynamicDrop(Engine::Vector3 middleLocalPosition, Engine::Vector3 end
 
 void Money::StartSpin() {
   if (!_visual) return;
-  Engine::Ref<Engine::Transform> visual = _visual;
   // A steady turn: each loop adds one step where the last one ended.
-  Tween::ToValue(0.0f, kSpinStep, kSpinStepTime,
-                 [visual](float angle) {
-                   if (visual) visual->SetLocalRotation(Engine::Quaternion::Euler(0, std::fmod(angle, 360.0f), 0));
-                 })
-      .SetEase(Tween::Ease::Linear)
-      .SetLoops(-1, Tween::LoopType::Incremental)
-      .SetTarget(_visual.get());
+  _spin = Tween::ToValue(0.0f, kSpinStep, kSpinStepTime,
+                         [this](float angle) {
+                           if (_visual) _visual->SetLocalRotation(Engine::Quaternion::Euler(0, std::fmod(angle, 360.0f), 0));
+                         })
+              .SetEase(Tween::Ease::Linear)
+              .SetLoops(-1, Tween::LoopType::Incremental)
+              .SetTarget(_visual.get());
 }
 
 void Money::Update() {
@@ -126,6 +123,11 @@ void Money::OnReturned() {
   _isMoveToCollect = false;
 }
 
-void Money::OnDestroy() { StopTweens(); }
+// The spin is killed by its handle too: it captures the coin, which must not
+// outlive it even when the spinning model went first.
+void Money::OnDestroy() {
+  StopTweens();
+  _spin.Kill();
+}
 
 }  // namespace Tarnwick

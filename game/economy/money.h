@@ -50,6 +50,7 @@ class Money : public Engine::Behaviour {
   // so a flight left over from an earlier drop never moves or returns the
   // coin once it has been handed out again.
   Tween::Sequence _dropSequence;
+  Tween::Handle _spin;
   bool _isMoveToCollect = false;
   float _movementSpeed = 0.0f;  // homing smoothing time in frames
   Engine::Vector3 _movementVelocity;

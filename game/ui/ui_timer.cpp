@@ -19,13 +19,16 @@ void UiTimer::SetTime(int time) {
   Pulse();
 }
 
+// The tweens capture only the timer, which kills them when it goes, so their
+// callbacks fit in std::function's own storage and a pulse allocates nothing;
+// the label they scale is held here.
 void UiTimer::Pulse() {
   _pulse.Kill();
-  Engine::Ref<Engine::Transform> label(_timeText->transform());
-  auto scaleTo = [label](float scale, Tween::Ease ease) {
-    return Tween::To([label] { return label ? label->localScale() : Engine::Vector3::one(); },
-                     [label](Engine::Vector3 s) {
-                       if (label) label->SetLocalScale(s);
+  _pulseLabel.Reset(_timeText->transform());
+  auto scaleTo = [this](float scale, Tween::Ease ease) {
+    return Tween::To([this] { return _pulseLabel ? _pulseLabel->localScale() : Engine::Vector3::one(); },
+                     [this](Engine::Vector3 s) {
+                       if (_pulseLabel) _pulseLabel->SetLocalScale(s);
                      },
                      Engine::Vector3::one() * scale, kPulseHalfTime)
         .SetEase(ease);

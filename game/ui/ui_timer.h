@@ -41,6 +41,7 @@ class UiTimer : public Engine::Behaviour {
   Engine::Ref<Engine::UI::Text> _timeText;
   std::optional<Engine::Color> _startColor;
   int _lastTime = -1;
+  Engine::Ref<Engine::Transform> _pulseLabel;  // what the running pulse scales
   Tween::Sequence _pulse;
 };
 

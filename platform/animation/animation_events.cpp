@@ -1,5 +1,7 @@
 #include "platform/animation/animation_events.h"
 
+#include "platform/engine/scratch.h"
+
 #include <map>
 #include <vector>
 
@@ -33,11 +35,11 @@ void Add(const TypeInfo& type, std::string name, Invoker invoker) {
 int Send(GameObject& target, const AnimationEvent& event) {
   // A receiver may add or destroy components of the object, so the list is
   // taken first and each one checked before its call.
-  std::vector<Ref<Behaviour>> behaviours;
+  Scratch<Ref<Behaviour>> behaviours;
   for (const auto& component : target.components())
-    if (component->IsBehaviour()) behaviours.emplace_back(static_cast<Behaviour*>(component.get()));
+    if (component->IsBehaviour()) behaviours->emplace_back(static_cast<Behaviour*>(component.get()));
   int received = 0;
-  for (const auto& behaviour : behaviours) {
+  for (const auto& behaviour : *behaviours) {
     if (!behaviour) continue;
     if (const Invoker* invoker = Find(behaviour->type(), event.function)) {
       (*invoker)(*behaviour, event);

@@ -1,6 +1,7 @@
 #include "platform/animation/animator.h"
 
 #include "platform/engine/log.h"
+#include "platform/engine/scratch.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 
@@ -372,10 +373,10 @@ void Animator::Advance(float deltaTime) {
   const double delta = double(deltaTime) * std::max(0.0f, speed_);
   // A frozen animator keeps its state too: no transition starts at speed 0.
   if (!graph || delta <= 0) return;
-  std::vector<AnimationEvent> fired;
-  for (size_t i = 0; i < run_.layers.size(); ++i) AdvanceLayer(*graph, i, delta, fired);
+  Scratch<AnimationEvent> fired;
+  for (size_t i = 0; i < run_.layers.size(); ++i) AdvanceLayer(*graph, i, delta, *fired);
   Pose(*graph);
-  if (!fired.empty()) Send(fired);
+  if (!fired->empty()) Send(*fired);
 }
 
 void Animator::AdvanceLayer(const AnimatorGraph& graph, size_t i, double delta, std::vector<AnimationEvent>& fired) {

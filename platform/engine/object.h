@@ -315,6 +315,9 @@ class GameObject final : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // The same, added to the end of `out` (a list kept for reuse).
+  template <class T>
+  void GetComponentsInChildren(bool includeInactive, std::vector<T*>& out) const;
   // This object, then its parents upwards.
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const;
@@ -360,14 +363,17 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInHierarchy()) return out;
+  GetComponentsInChildren(includeInactive, out);
+  return out;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+  if (!includeInactive && !activeInHierarchy()) return;
   for (auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-  for (Transform* child : transform_->children()) {
-    auto more = child->gameObject()->GetComponentsInChildren<T>(includeInactive);
-    out.insert(out.end(), more.begin(), more.end());
-  }
-  return out;
+  for (Transform* child : transform_->children())
+    child->gameObject()->GetComponentsInChildren<T>(includeInactive, out);
 }
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "platform/render/particle_system.h"
 
 #include "platform/engine/random.h"
+#include "platform/engine/scratch.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 
@@ -33,7 +34,9 @@ void ParticleSystem::ForEach(bool withChildren, F&& f) {
     f(*this);
     return;
   }
-  for (ParticleSystem* s : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) f(*s);
+  Scratch<ParticleSystem*> systems;
+  gameObject()->GetComponentsInChildren<ParticleSystem>(true, *systems);
+  for (ParticleSystem* s : *systems) f(*s);
 }
 
 void ParticleSystem::Play(bool withChildren) {

@@ -306,6 +306,7 @@ Handle DelayedCall(float seconds, Callback callback) {
 Sequence NewSequence() {
   Record& r = NewTween(0.0f);
   r.core = SequenceCore{};
+  std::get<SequenceCore>(r.core).children = TakeSequenceChildren();
   r.ease = Ease::Linear;
   return Sequence(IdOf(r));
 }

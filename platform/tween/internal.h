@@ -108,6 +108,8 @@ void Release(Record& r);
 // Key storage of a recycled shake, empty but with room, so that a new shake
 // (a camera shaken every few seconds) does not allocate once one has ended.
 std::vector<Engine::Vector3> TakeShakeKeys();
+// The same for the child list of a sequence (a pulse built anew each second).
+std::vector<Child> TakeSequenceChildren();
 inline Id IdOf(const Record& r) { return {r.slot, r.generation}; }
 inline bool IsRoot(const Record& r) { return r.parent == kNoSlot; }
 

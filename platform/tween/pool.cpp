@@ -30,6 +30,7 @@ struct Pool {
   std::vector<Entry> lists[kUpdateTypes];
   std::vector<Entry> pending;        // created since the last update began
   std::vector<std::vector<Engine::Vector3>> spareShakeKeys;
+  std::vector<std::vector<Child>> spareChildren;
   uint64_t nextSerial = 0;
   int dispatchDepth = 0;
   bool updating = false;
@@ -52,6 +53,9 @@ void Recycle(Record& r) {
   if (auto* shake = std::get_if<ShakeCore>(&r.core)) {
     shake->keys.clear();
     State().spareShakeKeys.push_back(std::move(shake->keys));
+  } else if (auto* sequence = std::get_if<SequenceCore>(&r.core)) {
+    sequence->children.clear();
+    State().spareChildren.push_back(std::move(sequence->children));
   }
   r = Record{};
   r.slot = slot;
@@ -155,6 +159,14 @@ std::vector<Engine::Vector3> TakeShakeKeys() {
   std::vector<Engine::Vector3> keys = std::move(spare.back());
   spare.pop_back();
   return keys;
+}
+
+std::vector<Child> TakeSequenceChildren() {
+  auto& spare = State().spareChildren;
+  if (spare.empty()) return {};
+  std::vector<Child> children = std::move(spare.back());
+  spare.pop_back();
+  return children;
 }
 
 Record& NewTween(float duration) {

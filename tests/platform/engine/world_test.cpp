@@ -241,3 +241,25 @@ TEST_F(WorldTest, TheFrameLoopCallsEveryFrameCallThatAClassHas) {
   EXPECT_EQ(calls, (std::vector<std::string>{"R.FixedUpdate", "L.Update", "R.Update", "R.LateUpdate", "R.FixedUpdate",
                                              "L.Update", "R.Update", "R.LateUpdate"}));
 }
+
+namespace {
+// Depth first, each object before its children, the hidden ones only on request;
+// the filling form adds to what the list already holds.
+TEST_F(WorldTest, ComponentsInChildrenComeDepthFirstAndTheFillingFormAppends) {
+  World& w = World::Get();
+  GameObject* root = w.CreateObject("Root");
+  GameObject* first = w.CreateObject("First", root->transform());
+  GameObject* deep = w.CreateObject("Deep", first->transform());
+  GameObject* hidden = w.CreateObject("Hidden", root->transform());
+  Recorder* r = root->AddComponent<Recorder>();
+  Recorder* f = first->AddComponent<Recorder>();
+  Recorder* d = deep->AddComponent<Recorder>();
+  Recorder* h = hidden->AddComponent<Recorder>();
+  hidden->SetActive(false);
+  EXPECT_EQ(root->GetComponentsInChildren<Recorder>(), (std::vector<Recorder*>{r, f, d}));
+  EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true), (std::vector<Recorder*>{r, f, d, h}));
+  std::vector<Recorder*> list{h};
+  first->GetComponentsInChildren<Recorder>(false, list);
+  EXPECT_EQ(list, (std::vector<Recorder*>{h, f, d}));
+}
+}  // namespace

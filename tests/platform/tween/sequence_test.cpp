@@ -217,3 +217,24 @@ TEST_F(TweenSequence, EasedSequenceWarpsItsTimeline) {
 }
 
 }  // namespace
+
+// A sequence built after one ended takes that one's child list: it must start
+// empty, so only the new children play and the old ones stay dead.
+TEST_F(TweenSequence, ASequenceBuiltAfterOneEndedHoldsOnlyItsOwnChildren) {
+  Value a, b, c;
+  Tween::Sequence first = Tween::NewSequence();
+  first.Append(Logged(a, "a", 1.0f, 0.5f)).Append(Logged(b, "b", 1.0f, 0.5f));
+  Run(16);
+  ASSERT_FALSE(first.IsActive());
+  Tween::Sequence second = Tween::NewSequence();
+  second.Append(Logged(c, "c", 2.0f, 0.5f));
+  EXPECT_FLOAT_EQ(second.Duration(), 0.5f);
+  a.v = b.v = 0;
+  Run(8);
+  EXPECT_FLOAT_EQ(c.v, 2.0f);
+  EXPECT_EQ(a.v, 0.0f);
+  EXPECT_EQ(b.v, 0.0f);
+  EXPECT_FALSE(second.IsActive());
+  EXPECT_EQ(log, (std::vector<std::string>{"a start@1", "a end@8", "b start@8", "b end@16", "c start@17",
+                                           "c end@24"}));
+}
