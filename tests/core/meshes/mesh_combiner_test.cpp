@@ -8,6 +8,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
+#include "tests/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +28,8 @@ class MeshCombinerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     World::Get().Reset();
-    Engine::Log::SetStderr(false);
-    errorSink = Engine::Log::AddSink([this](Engine::LogLevel level, std::string_view text) {
-      if (level == Engine::LogLevel::Error) errors.emplace_back(text);
-    });
   }
   void TearDown() override {
-    Engine::Log::RemoveSink(errorSink);
-    Engine::Log::SetStderr(true);
     World::Get().Reset();
   }
   static void Frame() { World::Get().RunFrame(1.0f / 60); }
@@ -101,8 +96,7 @@ class MeshCombinerTest : public ::testing::Test {
 
   std::vector<std::unique_ptr<Engine::Material>> materials;
   std::vector<std::unique_ptr<Engine::Mesh>> meshes;
-  std::vector<std::string> errors;
-  int errorSink = 0;
+  Tests::LogCapture errors{Engine::LogLevel::Error};
 };
 
 // Two marked parents of one group, scenery in several poses (one mirrored,
@@ -147,7 +141,7 @@ TEST_F(MeshCombinerTest, CombiningKeepsEveryWorldPoseAndMaterialAndLeavesTheOptO
     for (Vector3 n : FaceNormals(o)) expectedFaces["Wood"].push_back(n);
   }
   Frame();
-  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_TRUE(errors.Lines().empty()) << errors.Lines().front();
 
   Engine::Transform* combined = level->transform()->Find("Combined_Group_Scenery");
   ASSERT_TRUE(combined);

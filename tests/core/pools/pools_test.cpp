@@ -8,6 +8,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/render/particle_system.h"
+#include "tests/log_capture.h"
 #include "tests/test_folder.h"
 
 #include <gtest/gtest.h>
@@ -42,18 +43,10 @@ class PoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
     World::Get().Reset();
-    Engine::Log::SetStderr(false);
-    errorSink = Engine::Log::AddSink([this](Engine::LogLevel level, std::string_view text) {
-      if (level == Engine::LogLevel::Error) errors.emplace_back(text);
-    });
     arrow = World::Get().CreateTemplate("Arrow");
     arrow->AddComponent<Arrow>()->Speed = 7;
   }
-  void TearDown() override {
-    Engine::Log::RemoveSink(errorSink);
-    Engine::Log::SetStderr(true);
-    World::Get().Reset();
-  }
+  void TearDown() override { World::Get().Reset(); }
   static void Frame() { World::Get().RunFrame(1.0f / 60); }
   static std::vector<std::string> ChildNames(const Engine::Transform* t) {
     std::vector<std::string> names;
@@ -62,8 +55,8 @@ class PoolTest : public ::testing::Test {
   }
 
   GameObject* arrow = nullptr;
-  std::vector<std::string> errors;
-  int errorSink = 0;
+  Tests::LogCapture log{Engine::LogLevel::Error};
+  const std::vector<std::string>& errors = log.Lines();
 };
 
 }  // namespace

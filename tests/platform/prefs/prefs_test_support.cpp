@@ -29,16 +29,6 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
-LogCapture::LogCapture() {
-  Engine::Log::SetStderr(false);
-  handle_ = Engine::Log::AddSink([this](Engine::LogLevel, std::string_view text) { lines_.emplace_back(text); });
-}
-
-LogCapture::~LogCapture() {
-  Engine::Log::RemoveSink(handle_);
-  Engine::Log::SetStderr(true);
-}
-
 std::string ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + file.string());

@@ -3,6 +3,7 @@
 // lines, and exact pictures of a folder's files to prove nothing was touched.
 #include "platform/engine/log.h"
 #include "platform/prefs/prefs.h"
+#include "tests/log_capture.h"
 
 #include <filesystem>
 #include <map>
@@ -30,19 +31,7 @@ class TempDir {
 };
 
 // Collects the log lines written while it lives, with stderr output off.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  const std::vector<std::string>& Lines() const { return lines_; }
-
- private:
-  int handle_;
-  std::vector<std::string> lines_;
-};
+using LogCapture = Tests::LogCapture;
 
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
