@@ -8,6 +8,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/render_settings.h"
 #include "tests/game/game_fixture.h"
+#include "tests/log_capture.h"
 
 #include <algorithm>
 #include <set>
@@ -125,12 +126,9 @@ TEST_F(LevelCatalogueTest, ARebuildDropsTheOldCopyAtTheEndOfTheFrame) {
 TEST_F(LevelCatalogueTest, AnIndexWithoutATemplateIsReportedAndKeepsTheLevel) {
   PatchGameScene("LevelManager", "LevelManager", [](json& fields) { fields["_loopLevels"] = json::array(); });
   StartProcess();
-  std::vector<std::string> errors;
-  int sink = Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view text) {
-    if (level == Engine::LogLevel::Error) errors.emplace_back(text);
-  });
+  Tests::LogCapture capture(Engine::LogLevel::Error);
+  const std::vector<std::string>& errors = capture.Lines();
   PlayLevel(kStartLevels);
-  Engine::Log::RemoveSink(sink);
   EXPECT_EQ(CurrentGuid(), "start-0");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "LevelManager: no level template for level index 10");

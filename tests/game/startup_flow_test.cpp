@@ -11,6 +11,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "tests/game/game_fixture.h"
+#include "tests/log_capture.h"
 
 #include <algorithm>
 
@@ -106,14 +107,11 @@ TEST_F(StartupFlowTest, ThePlaySceneAndTheLevelTemplatesLoadWithoutAProblem) {
 
 TEST_F(StartupFlowTest, AMissingReferenceIsReportedByNameAndTheFlowDoesNotStart) {
   PatchGameScene("GameManager", "GameManager", [](nlohmann::json& fields) { fields.erase("_winPage"); });
-  std::vector<std::string> errors;
-  int sink = Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view text) {
-    if (level == Engine::LogLevel::Error) errors.emplace_back(text);
-  });
+  Tests::LogCapture capture(Engine::LogLevel::Error);
+  const std::vector<std::string>& errors = capture.Lines();
   Boot();
   ASSERT_TRUE(RunUntil([] { return Tarnwick::GameManager::Instance() != nullptr; }, 300));
   Frames(5);
-  Engine::Log::RemoveSink(sink);
   EXPECT_TRUE(States().empty());
   EXPECT_NE(std::find(errors.begin(), errors.end(), "GameManager on \"GameManager\": _winPage is not set"),
             errors.end());

@@ -8,6 +8,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "tests/log_capture.h"
 #include "tests/test_folder.h"
 
 #include <gtest/gtest.h>
@@ -232,12 +233,9 @@ TEST_F(StartupTest, ASettingsAssetThatDoesNotLoadStopsStartUp) {
       std::ofstream(file, std::ios::trunc) << c.text;
     else
       fs::remove(file);
-    std::vector<std::string> errors;
-    int sink = Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view text) {
-      if (level == Engine::LogLevel::Error) errors.emplace_back(text);
-    });
+    Tests::LogCapture capture(Engine::LogLevel::Error);
+    const std::vector<std::string>& errors = capture.Lines();
     StartAndFindSceneChange();
-    Engine::Log::RemoveSink(sink);
     EXPECT_NE(std::find(errors.begin(), errors.end(), c.expected), errors.end()) << c.file << " " << (c.text ? c.text : "missing");
     EXPECT_FALSE(Initializer::IsInitialized());
     EXPECT_TRUE(Engine::World::Get().RootObjects(Engine::kPersistentScene).empty()) << "no service was created";

@@ -1,5 +1,6 @@
 #include "game/player/aim_controller.h"
 #include "tests/game/player/player_fixture.h"
+#include "tests/log_capture.h"
 
 #include <string>
 #include <vector>
@@ -156,13 +157,10 @@ TEST_F(AimControllerTest, StopAimingHidesTheCrosshairLikeResetAim) {
 }
 
 TEST_F(AimControllerTest, AMissingCrosshairIsReportedAndTheAimStillWorks) {
-  std::vector<std::string> errors;
-  const int sink = Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view text) {
-    if (level == Engine::LogLevel::Error) errors.emplace_back(text);
-  });
+  Tests::LogCapture capture(Engine::LogLevel::Error);
+  const std::vector<std::string>& errors = capture.Lines();
   crosshair = nullptr;
   AimController* aim = MakeAim(ShootingInputType::AimBetweenCenterAndTap, true);
-  Engine::Log::RemoveSink(sink);
   ASSERT_EQ(1u, errors.size());
   EXPECT_NE(std::string::npos, errors[0].find("_aimSprite")) << errors[0];
   PointAt({100, 200});

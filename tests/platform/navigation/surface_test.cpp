@@ -3,6 +3,7 @@
 #include "platform/navigation/navigation.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "tests/log_capture.h"
 #include "tests/platform/navigation/nav_fixture.h"
 
 #include <nlohmann/json.hpp>
@@ -171,31 +172,25 @@ TEST_F(NavigationTest, ColliderShapesBlockWhereThePhysicsWorldHasThem) {
 }
 
 TEST_F(NavigationTest, FlatMeshColliderIsLeftOutWithAWarning) {
-  std::vector<std::string> warnings;
-  const int sink = Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view text) {
-    if (level == Engine::LogLevel::Warning) warnings.emplace_back(text);
-  });
+  Tests::LogCapture capture(Engine::LogLevel::Warning);
+  const std::vector<std::string>& warnings = capture.Lines();
   ColliderLevel level;
   level.Child("Sheet", {0, 0.5f, 0})
       ->AddComponent<Engine::MeshCollider>()
       ->SetVertices({{-1, 0, -10}, {1, 0, -10}, {1, 0, 10}, {-1, 0, 10}});
   EXPECT_TRUE(level.surface->BuildNavMesh());
-  Engine::Log::RemoveSink(sink);
   EXPECT_TRUE(OpenAcross());
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("Level/Sheet"), std::string::npos) << warnings[0];
 }
 
 TEST_F(NavigationTest, SurfaceWithNothingToStandOnBuildsNoMeshAndSaysWhy) {
-  std::vector<std::string> errors;
-  const int sink = Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view text) {
-    if (level == Engine::LogLevel::Error) errors.emplace_back(text);
-  });
+  Tests::LogCapture capture(Engine::LogLevel::Error);
+  const std::vector<std::string>& errors = capture.Lines();
   GameObject* empty = World::Get().CreateObject("Empty Level");
   NavMeshSurface* surface = empty->AddComponent<NavMeshSurface>();
   surface->SetCollectObjects(Engine::CollectObjects::Children);
   EXPECT_FALSE(surface->BuildNavMesh());
-  Engine::Log::RemoveSink(sink);
   EXPECT_FALSE(surface->navMeshData());
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("Empty Level"), std::string::npos) << errors[0];

@@ -1,3 +1,4 @@
+#include "tests/log_capture.h"
 #include "tests/platform/physics/physics_fixture.h"
 
 #include <gtest/gtest.h>
@@ -86,13 +87,10 @@ TEST_F(JointTest, JointWithoutConnectedBodyHoldsToTheWorld) {
 }
 
 TEST_F(JointTest, JointWithoutABodyIsReportedOnce) {
-  std::vector<std::string> errors;
-  int sink = Log::AddSink([&](LogLevel level, std::string_view text) {
-    if (level == LogLevel::Error) errors.emplace_back(text);
-  });
+  Tests::LogCapture capture(Engine::LogLevel::Error);
+  const std::vector<std::string>& errors = capture.Lines();
   Object("Loose", {0, 0, 0})->AddComponent<FixedJoint>();
   Frames(3);
-  Log::RemoveSink(sink);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("FixedJoint on \"Loose\" needs a Rigidbody"), std::string::npos);
 }

@@ -1,6 +1,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/trace.h"
 #include "platform/sdk/analytics.h"
+#include "tests/log_capture.h"
 #include "tests/test_folder.h"
 
 #include <gtest/gtest.h>
@@ -119,10 +120,8 @@ TEST_F(AnalyticsTest, AFolderThatCannotBeMadeIsNotReady) {
 // holds) loses the lines that do not fit, says so once, and takes lines
 // again once there is room; the game only ever sees events going out.
 TEST_F(AnalyticsTest, LinesThatCannotBeWrittenAreReportedOnceAndLost) {
-  std::vector<std::string> errors;
-  const int sink = Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view text) {
-    if (level == Engine::LogLevel::Error) errors.emplace_back(text);
-  });
+  Tests::LogCapture capture(Engine::LogLevel::Error);
+  const std::vector<std::string>& errors = capture.Lines();
   Engine::Analytics::SetDataDir(Data());
   ASSERT_TRUE(Engine::Analytics::Initialize());
   Engine::Analytics::DesignEvent("kept");
@@ -137,7 +136,6 @@ TEST_F(AnalyticsTest, LinesThatCannotBeWrittenAreReportedOnceAndLost) {
   setrlimit(RLIMIT_FSIZE, &was);
   std::signal(SIGXFSZ, previous);
   Engine::Analytics::DesignEvent("after");
-  Engine::Log::RemoveSink(sink);
 
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("cannot write"), std::string::npos) << errors[0];

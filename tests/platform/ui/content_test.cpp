@@ -1,6 +1,7 @@
 #include "platform/engine/content.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/text_table.h"
+#include "tests/log_capture.h"
 #include "tests/platform/ui/ui_fixture.h"
 #include "tests/test_folder.h"
 
@@ -103,16 +104,13 @@ TEST_F(UiContentTest, BadInterfaceFieldsAreReportedWithFileAndPath) {
 TEST_F(UiContentTest, AScalerThatCannotScaleSaysWhereItIs) {
   Write("prefabs/Menu.json", R"({"root": {"name": "Menu", "components": [{"type": "Canvas"},
     {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [0, 1920]}}]}})");
-  std::vector<std::string> warnings;
-  const int sink = Log::AddSink([&](LogLevel level, std::string_view line) {
-    if (level == LogLevel::Warning) warnings.emplace_back(line);
-  });
+  Tests::LogCapture capture(Engine::LogLevel::Warning);
+  const std::vector<std::string>& warnings = capture.Lines();
   ContentErrors errors;
   auto* prefab = Content::Load<GameObject>("prefabs/Menu", errors);
   ASSERT_NE(nullptr, prefab) << errors.Joined();
   GameObject* menu = Instantiate(prefab);
   Frame();
-  Log::RemoveSink(sink);
   ASSERT_EQ(1u, warnings.size());
   EXPECT_NE(std::string::npos, warnings[0].find("CanvasScaler on \"Menu(Clone)\"")) << warnings[0];
   EXPECT_FLOAT_EQ(1.0f, menu->GetComponent<Canvas>()->scaleFactor());
