@@ -9,6 +9,7 @@
 #include "game/economy/lucky_wheel_page.h"
 #include "game/economy/multiplier_xp.h"
 #include "game/economy/rank_controller.h"
+#include "game/enemies/enemy.h"
 #include "game/levels/level_manager.h"
 #include "game/player/main_character.h"
 #include "game/tutorial/tutorial_controller.h"
@@ -328,6 +329,9 @@ TEST_F(ScenarioTest, EveryLevelIsLostByACarelessShot) {
       continue;
     }
     EXPECT_FALSE(Events("alert").empty()) << "an enemy saw the body";
+    // The one who pushed the alarm turned to its button on his feet, and so did everyone else.
+    for (const Tarnwick::Enemy* enemy : Level()->gameObject()->GetComponentsInChildren<Tarnwick::Enemy>())
+      if (enemy->IsLive()) EXPECT_GT(enemy->transform()->up().y, 0.99f) << enemy->gameObject()->name() << " stands tipped over";
     // With two stations to fight at, the bot plays the first well; a body
     // that falls out of sight takes another careless shot.
     const int playedWell = plan.stationEnemies.size() >= 3 ? plan.stationEnemies[0] : 0;
