@@ -10,6 +10,8 @@ void RagdollController::Init(Engine::Animator* animator) {
 }
 
 void RagdollController::SetActiveRagdoll(bool isActive, bool isDetectCollision, bool isChangeAnimator) {
+  // Every bone falls on its own body.
+  if (isActive) SetSeated(false);
   _isEnabledRagdoll = isActive;
   if (isChangeAnimator && _animator) _animator->SetEnabled(!isActive);
   for (const auto& body : _rigidbodies) {
@@ -43,6 +45,26 @@ void RagdollController::SetKinematic(bool isKinematic) {
 void RagdollController::SetLayer(int layer) {
   for (const auto& body : _rigidbodies)
     if (body) body->gameObject()->SetLayer(layer);
+}
+
+Engine::Rigidbody* RagdollController::RootBody() const {
+  auto depth = [](const Engine::Transform* t) {
+    int d = 0;
+    for (; t; t = t->parent()) ++d;
+    return d;
+  };
+  Engine::Rigidbody* root = nullptr;
+  for (const auto& body : _rigidbodies)
+    if (body && (!root || depth(body->transform()) < depth(root->transform()))) root = body.get();
+  return root;
+}
+
+void RagdollController::SetSeated(bool isSeated) {
+  if (isSeated == _isSeated) return;
+  _isSeated = isSeated;
+  const Engine::Rigidbody* root = RootBody();
+  for (const auto& body : _rigidbodies)
+    if (body && body.get() != root) body->SetEnabled(!isSeated);
 }
 
 void RagdollController::SetActuveJoints(bool isActive) {

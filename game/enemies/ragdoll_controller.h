@@ -43,8 +43,14 @@ class RagdollController : public Engine::Behaviour {
   // Moves every body's object to `layer` (EnemyRagdoll, or Default for a driver thrown from a car).
   void SetLayer(int layer);
   void SetActuveJoints(bool isActive);
+  // Seated (a rider in a car), the limbs give up their own bodies and their
+  // shapes become parts of the root bone's body: the physics world then
+  // moves one body per rider each step, not one per bone, while a shot still
+  // strikes the bone shape it meets. Switching the ragdoll on unseats it.
+  void SetSeated(bool isSeated);
 
   bool IsEnabledRagdoll() const { return _isEnabledRagdoll; }
+  bool IsSeated() const { return _isSeated; }
   const std::vector<Engine::Ref<Engine::Rigidbody>>& Rigidbodies() const { return _rigidbodies; }
 
  private:
@@ -54,6 +60,10 @@ class RagdollController : public Engine::Behaviour {
   bool _isActiveRagdollOnStart = false;
   bool _isDetectCollisionOnStart = true;
   bool _isEnabledRagdoll = false;
+  bool _isSeated = false;
+
+  // The body of the bone the others hang from (the hips).
+  Engine::Rigidbody* RootBody() const;
 };
 
 }  // namespace Tarnwick

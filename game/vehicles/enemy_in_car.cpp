@@ -19,8 +19,12 @@ void EnemyInCar::Init() {
   _timeToChangeEmotion = RandomEmotionInterval();
   Enemy::Init();
   if (AnimatorController* animation = Animation()) animation->SetTrigger(_enemyAnimationType);
-  if (Tarnwick::RagdollController* ragdoll = RagdollController())
+  if (Tarnwick::RagdollController* ragdoll = RagdollController()) {
     ragdoll->SetLayer(Engine::Layers::NameToLayer("EnemyRagdoll"));
+    // A seated rider moves only with its car: one body for all its bones
+    // until it falls.
+    ragdoll->SetSeated(true);
+  }
   // Ranks are shown on foot only.
   if (Engine::SpriteRenderer* rank = EnemyBase() ? EnemyBase()->Rank() : nullptr) rank->gameObject()->SetActive(false);
 }

@@ -117,8 +117,10 @@ void Ammo::Hit(Engine::Collider* other, Engine::Vector3 hitPosition, Engine::Vec
 }
 
 void Ammo::HitBody(Engine::Collider* other, Engine::Rigidbody* body) {
-  // Stuck in the body, it moves with it.
-  transform()->SetParent(body->transform());
+  // Stuck in the body, it moves with it: in the bone it struck, which is
+  // only a part of its hips' body while its rider sits in a car.
+  Engine::Rigidbody* own = other->GetComponent<Engine::Rigidbody>();
+  transform()->SetParent((own ? own : body)->transform());
   Engine::GameObject* bodyObject = body->gameObject();
   if (other->CompareTag("CarDamage")) {
     HitCar(body);

@@ -176,6 +176,8 @@ void ParticleSystem::Spawn() {
 }
 
 void ParticleSystem::Age(float deltaTime) {
+  // An idle system (most of them, most of the time) need not learn where it is.
+  if (particles_.empty()) return;
   Vector3 gravity = Vector3::down() * (kGravity * gravityModifier);
   if (simulationSpace == ParticleSimulationSpace::Local) gravity = transform()->InverseTransformDirection(gravity);
   for (size_t i = 0; i < particles_.size();) {

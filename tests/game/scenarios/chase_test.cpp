@@ -9,6 +9,12 @@
 #include "game/ui/ui_timer.h"
 #include "platform/ui/graphic.h"
 #include "game/vehicles/bonus_level_with_car.h"
+#include "game/vehicles/enemy_in_car.h"
+#include "game/enemies/ragdoll_controller.h"
+#include "platform/engine/layers.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/queries.h"
+#include "platform/physics/rigidbody.h"
 #include "game/vehicles/level_with_car.h"
 #include "game/weapons/targets_manager.h"
 #include "hosts/headless/screen_points.h"
@@ -223,6 +229,50 @@ TEST_F(ChaseTest, ThePassengersDeathLeavesTheCarAndTheDriversEndsIt) {
     EXPECT_EQ(Chase()->KilledCars() - killedBefore, c.killed);
     EXPECT_EQ(Chase()->CarsOnLevelLeft() - leftBefore, c.leftChange);
   }
+}
+
+// A seated rider rides as one body, yet a shot meets the very bone it aims
+// at where the car has carried it; killed, the rider falls limp, every bone
+// on a body of its own and awake.
+TEST_F(ChaseTest, ASeatedRidersHeadIsStruckWhereTheCarCarriesItAndTheKilledRiderFallsLimp) {
+  StartProcess();
+  GoToChase(8);
+  TapToStart();
+  CarBot* car = FollowingCar();
+  ASSERT_TRUE(car);
+  Tarnwick::EnemyInCar* driver = car->Driver();
+  ASSERT_TRUE(driver && driver->RagdollController() && driver->HeadPoint());
+  EXPECT_TRUE(driver->RagdollController()->IsSeated());
+  Engine::Transform* head = driver->HeadPoint()->parent();
+  auto* skull = head->GetComponent<Engine::SphereCollider>();
+  auto* headBody = head->GetComponent<Engine::Rigidbody>();
+  ASSERT_TRUE(skull && headBody);
+
+  const Engine::Vector3 carBefore = car->transform()->position();
+  Frames(30);
+  ASSERT_GT(Engine::Vector3::Distance(car->transform()->position(), carBefore), 3.0f) << "the car drives on";
+  const Engine::Vector3 centre = head->TransformPoint(skull->center());
+  const Engine::Vector3 above = centre + Engine::Vector3::up() * 2;
+  Engine::RaycastHit hit;
+  // Queries see the world as the last step left it; the car has driven on since.
+  Engine::Physics::SyncTransforms();
+  ASSERT_TRUE(Engine::Physics::Raycast(above, Engine::Vector3::down(), hit, 2,
+                                       Engine::Layers::GetMask({"EnemyRagdoll"})));
+  EXPECT_EQ(hit.collider, skull) << "the shot meets the head it aims at";
+  EXPECT_NEAR(hit.point.y, centre.y + skull->radius(), 0.02f);
+  EXPECT_NEAR(Engine::Vector2::Distance({hit.point.x, hit.point.z}, {centre.x, centre.z}), 0, 0.02f);
+
+  driver->Hit(Tarnwick::KillEffect::Default, head->gameObject(), hit.point, Engine::Vector3::forward(), nullptr);
+  EXPECT_FALSE(driver->IsLive());
+  EXPECT_FALSE(car->IsLive()) << "the driver's death ends the car";
+  EXPECT_FALSE(driver->RagdollController()->IsSeated());
+  EXPECT_EQ(skull->attachedRigidbody(), headBody) << "the head falls on its own body";
+  const Engine::Vector3 inCarBefore = car->transform()->InverseTransformPoint(head->position());
+  Frames(20);
+  EXPECT_FALSE(headBody->isKinematic());
+  EXPECT_FALSE(headBody->IsSleeping());
+  EXPECT_GT(Engine::Vector3::Distance(car->transform()->InverseTransformPoint(head->position()), inCarBefore), 0.05f)
+      << "the head slumps in its seat";
 }
 
 // The explosive passenger shot by the player blows its car up: a player's kill.

@@ -323,6 +323,26 @@ TEST_F(ProjectileTest, AHitOnABodyReachesWhatTheBodyIs) {
   }
 }
 
+// A bone whose body stands aside (a seated rider's) lends its shape to the
+// body above it; the arrow still sticks in the bone, and falls with it later.
+TEST_F(ProjectileTest, AnArrowSticksInTheBoneItStrikesWhenTheBoneLendsItsShapeToABodyAbove) {
+  Fresh();
+  Engine::GameObject* hips = Child("Hips", nullptr, {0, 0, 3});
+  auto* hipsBody = hips->AddComponent<Engine::Rigidbody>();
+  hipsBody->SetIsKinematic(true);
+  Engine::GameObject* head = Child("Head", hips->transform());
+  auto* headBody = head->AddComponent<Engine::Rigidbody>();
+  headBody->SetIsKinematic(true);
+  headBody->SetEnabled(false);
+  auto* skull = head->AddComponent<Engine::BoxCollider>();
+  ASSERT_EQ(skull->attachedRigidbody(), hipsBody);
+  auto* arrow = Take<Tarnwick::ArrowAmmo>("prefabs/weapons/Arrow");
+  ASSERT_TRUE(arrow);
+  arrow->Shoot();
+  ASSERT_TRUE(RunUntil([&] { return arrow->IsHitted(); }));
+  EXPECT_EQ(arrow->transform()->parent(), head->transform());
+}
+
 TEST_F(ProjectileTest, ADestructHitBreaksThePropAboveTheShapeAndReturnsTheProjectile) {
   Engine::GameObject* propRoot = Child("Crate", nullptr, {0, 0, 3});
   auto* prop = propRoot->AddComponent<ShotProp>();
