@@ -325,8 +325,8 @@ TEST_F(WeaponPlayTest, AReleaseDuringThePrepareBlendFiresWhenTheBlendCompletes) 
 
 // The hands draw the bow while the finger holds: the string's nock and the
 // drawing hand come back towards the player in the look the bow shows (a
-// later one than the first); on the release the string springs forward and
-// is at rest again once the hands are idle.
+// later one than the first); on the release the string and the hand spring
+// forward, and they are at rest again once the hands are idle.
 TEST_F(WeaponPlayTest, TheHandsDrawTheStringWhileTheFingerHoldsAndLetItGoOnRelease) {
   Play();
   Game().GiftController()->GetBowData(Tarnwick::KillEffect::Electro)->Equip();
@@ -350,7 +350,7 @@ TEST_F(WeaponPlayTest, TheHandsDrawTheStringWhileTheFingerHoldsAndLetItGoOnRelea
   EXPECT_EQ(hands->CurrentState(), State::Shoot);
   Frames(FramesOf(Tarnwick::CharacterWeapon::kShootDuration) + 1);
   EXPECT_GT(nock->localPosition().z, nockRest - 0.04f) << "the string has sprung forward";
-  EXPECT_LT(hand->localPosition().z, handRest - 0.1f) << "the hand that let go stays back";
+  EXPECT_GT(hand->localPosition().z, handRest - 0.04f) << "and the hand that let it go";
 
   Frames(FramesOf(Tarnwick::CharacterWeapon::kIdleDuration) + 2);
   EXPECT_EQ(hands->CurrentState(), State::Idle);
