@@ -62,6 +62,15 @@ Transform* FindBone(Transform* root, std::string_view name) {
   return nullptr;
 }
 
+std::vector<Transform*> FindBones(Transform* root, std::string_view name) {
+  std::vector<Transform*> found;
+  for (Transform* child : root->children()) {
+    if (child->gameObject()->name() == name) found.push_back(child);
+    for (Transform* below : FindBones(child, name)) found.push_back(below);
+  }
+  return found;
+}
+
 Animator::~Animator() { Forget(this); }
 
 void Animator::OnEnable() {
@@ -125,6 +134,13 @@ BonePose RestOf(const Transform* t) {
 
 // Adds `w` of `pose` into `sum`; rotations on the side of the first one
 // added, so that opposite signs of one rotation do not cancel.
+void SetPose(Transform* bone, const BonePose& pose) {
+  if (!bone || !pose.mask) return;
+  if (pose.mask & BonePose::kPosition) bone->SetLocalPosition(pose.position);
+  if (pose.mask & BonePose::kRotation) bone->SetLocalRotation(pose.rotation);
+  if (pose.mask & BonePose::kScale) bone->SetLocalScale(pose.scale);
+}
+
 void Accumulate(BonePose& sum, const BonePose& pose, float w, bool first) {
   Quaternion q = pose.rotation;
   if (!first && Quaternion::Dot(sum.rotation, q) < 0) q = {-q.x, -q.y, -q.z, -q.w};
@@ -144,10 +160,13 @@ void Animator::BindRig() const {
   rig_.library = library;
   if (!library) return;
   const size_t n = library->targets.size();
+  Transform* root = avatarRoot_ ? avatarRoot_.get() : transform();
   for (const std::string& name : library->targets) {
-    Transform* bone = FindBone(avatarRoot_ ? avatarRoot_.get() : transform(), name);
+    Transform* bone = FindBone(root, name);
     rig_.bones.emplace_back(bone);
     rig_.rest.push_back(RestOf(bone));
+    for (Transform* copy : FindBones(root, name))
+      if (copy != bone) rig_.copies.emplace_back(rig_.bones.size() - 1, copy);
   }
   rig_.result.resize(n);
   rig_.layer.resize(n);
@@ -203,14 +222,8 @@ void Animator::Pose(const AnimatorGraph& graph) {
       out.mask |= in.mask;
     }
   }
-  for (size_t b = 0; b < rig_.bones.size(); ++b) {
-    const BonePose& pose = rig_.result[b];
-    Transform* bone = rig_.bones[b].get();
-    if (!bone || !pose.mask) continue;
-    if (pose.mask & BonePose::kPosition) bone->SetLocalPosition(pose.position);
-    if (pose.mask & BonePose::kRotation) bone->SetLocalRotation(pose.rotation);
-    if (pose.mask & BonePose::kScale) bone->SetLocalScale(pose.scale);
-  }
+  for (size_t b = 0; b < rig_.bones.size(); ++b) SetPose(rig_.bones[b].get(), rig_.result[b]);
+  for (const auto& [b, copy] : rig_.copies) SetPose(copy.get(), rig_.result[b]);
 }
 
 void Animator::Warn(const std::string& key, const std::string& message) const {

@@ -18,7 +18,9 @@
 // Poses: after each step the animator blends its states' clips (see
 // animator_controller.h) and sets the local pose of the bones they name,
 // found by name among the objects under `avatarRoot` (itself when unset)
-// when it first plays. The bones'
+// when it first plays. Every object of a bone's name there takes the pose:
+// copies of one model side by side (a weapon's looks, one shown at a time)
+// move together, whichever of them is shown. The bones'
 // rest poses are taken then too, once for the animator's life, so a pose
 // left by physics (a ragdoll) never becomes the rest pose. Headless runs
 // pose the bones alike: bodies and aiming follow them.
@@ -37,6 +39,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -47,6 +50,8 @@ TW_ENUM(AnimatorUpdateMode, Normal, UnscaledTime)
 // The bone named `name` under `root`: one of its children, else the first
 // found in each child's objects in turn; null when there is none.
 Transform* FindBone(Transform* root, std::string_view name);
+// Every object named `name` under `root`, parents before their children.
+std::vector<Transform*> FindBones(Transform* root, std::string_view name);
 
 struct AnimatorStateInfo {
   std::string name;  // empty: no state (no controller, or no such layer)
@@ -146,7 +151,8 @@ class Animator : public Behaviour {
   void OnDisable() override;
 
   // The bone objects by target of the controller's library, once bound
-  // (null where no object under the animator has the name).
+  // (null where no object under the animator has the name); the first of
+  // each name where several have it.
   const std::vector<Ref<Transform>>& bones() const { return rig_.bones; }
 
  private:
@@ -207,6 +213,8 @@ class Animator : public Behaviour {
   struct Rig {
     const AnimationLibrary* library = nullptr;
     std::vector<Ref<Transform>> bones;
+    // Further objects with a bone's name, posed as that bone is.
+    std::vector<std::pair<size_t, Ref<Transform>>> copies;
     std::vector<BonePose> rest, result, layer, clip;
     std::vector<float> layerWeight;  // by bone: how much of the layer's pose is set
   };

@@ -181,6 +181,7 @@ TEST_F(GiftsTest, EquippedHandsShowTheirLookOnEveryWeaponsHands) {
     ASSERT_NE(worn, nullptr);
     for (const Engine::Renderer* renderer : bowHands.HandRenderers()) EXPECT_EQ(renderer->sharedMaterial(), worn);
     for (const auto& selector : Game().MainCharacter()->WeaponSelectors()) {
+      EXPECT_FALSE(selector.Hands->HandRenderers().empty()) << "every weapon is held by hands";
       EXPECT_EQ(selector.Hands->HandMaterial(), worn);
       for (const Engine::Renderer* renderer : selector.Hands->HandRenderers())
         EXPECT_EQ(renderer->sharedMaterial(), worn);

@@ -136,7 +136,8 @@ TEST_F(ChaseTest, ACarLeftFarBehindIsReplacedWithoutCounting) {
 }
 
 // Rams hurt the player's car only during play: the first two show its
-// damage stages, the third loses the level, and the cars still driving die.
+// damage stages (each drawn by its model), the third loses the level, and
+// the cars still driving die.
 TEST_F(ChaseTest, RamsCountOnlyDuringPlayAndTheThirdLoses) {
   StartProcess();
   GoToChase(8);
@@ -145,7 +146,16 @@ TEST_F(ChaseTest, RamsCountOnlyDuringPlayAndTheThirdLoses) {
   EXPECT_EQ(car->LiveCount(), 3);
   TapToStart();
   const std::string root = Chase()->gameObject()->name() + "/PlayerCar/Damage ";
-  auto shown = [&](int i) { return Engine::World::Get().FindByPath(root + std::to_string(i), false) != nullptr; };
+  // A stage is shown when its object is, and then its model's pieces draw.
+  auto shown = [&](int i) {
+    Engine::GameObject* stage = Engine::World::Get().FindByPath(root + std::to_string(i), false);
+    if (!stage) return false;
+    int drawn = 0;
+    for (const Engine::Renderer* piece : stage->GetComponentsInChildren<Engine::Renderer>())
+      drawn += piece->HasGeometry();
+    EXPECT_GT(drawn, 0) << "damage stage " << i;
+    return true;
+  };
   EXPECT_TRUE(shown(0));
   car->Damage();
   EXPECT_EQ(car->LiveCount(), 2);

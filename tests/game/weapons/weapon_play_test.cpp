@@ -2,7 +2,9 @@
 // release kills an enemy of the station, the shot cycle's timing, and the
 // scripted super shot.
 #include "core/prefs/prefs_container.h"
+#include "game/economy/gift_controller.h"
 #include "game/levels/level_manager.h"
+#include "game/player/hands.h"
 #include "game/player/main_character.h"
 #include "game/tutorial/tutorial_controller.h"
 #include "game/weapons/bow_weapon.h"
@@ -319,6 +321,41 @@ TEST_F(WeaponPlayTest, AReleaseDuringThePrepareBlendFiresWhenTheBlendCompletes) 
   EXPECT_NEAR(frames, FramesOf(Tarnwick::CharacterWeapon::kPrepareShootDuration), 1);
   EXPECT_FALSE(bow.IsShooting());
   EXPECT_FALSE(bow.VisualArrow()->activeSelf()) << "the nocked arrow has left the bow";
+}
+
+// The hands draw the bow while the finger holds: the string's nock and the
+// drawing hand come back towards the player in the look the bow shows (a
+// later one than the first); on the release the string and the hand spring
+// forward, and they are at rest again once the hands are idle.
+TEST_F(WeaponPlayTest, TheHandsDrawTheStringWhileTheFingerHoldsAndLetItGoOnRelease) {
+  Play();
+  Game().GiftController()->GetBowData(Tarnwick::KillEffect::Electro)->Equip();
+  Engine::Transform* look = Bow().transform()->Find("SkinElectro");
+  ASSERT_TRUE(look && look->gameObject()->activeSelf());
+  Engine::Transform* nock = look->Find("Nock");
+  Engine::Transform* hand = look->Find("DrawHand");
+  ASSERT_TRUE(nock && hand);
+  const float nockRest = nock->localPosition().z, handRest = hand->localPosition().z;
+  const auto* hands = Game().MainCharacter()->Hands()->HandsBlendTreeController();
+  using State = Core::HandsAnimationType;
+
+  Engine::Transform* head = left->Head.get();
+  AimAt([&] { return head->position(); });
+  Frames(FramesOf(Tarnwick::CharacterWeapon::kPrepareShootDuration) + 2);
+  EXPECT_EQ(hands->CurrentState(), State::PrepareShoot);
+  EXPECT_LT(nock->localPosition().z, nockRest - 0.1f) << "the string is drawn back";
+  EXPECT_LT(hand->localPosition().z, handRest - 0.1f) << "by the drawing hand";
+
+  Release();
+  EXPECT_EQ(hands->CurrentState(), State::Shoot);
+  Frames(FramesOf(Tarnwick::CharacterWeapon::kShootDuration) + 1);
+  EXPECT_GT(nock->localPosition().z, nockRest - 0.04f) << "the string has sprung forward";
+  EXPECT_GT(hand->localPosition().z, handRest - 0.04f) << "and the hand that let it go";
+
+  Frames(FramesOf(Tarnwick::CharacterWeapon::kIdleDuration) + 2);
+  EXPECT_EQ(hands->CurrentState(), State::Idle);
+  EXPECT_NEAR(nock->localPosition().z, nockRest, 0.01f);
+  EXPECT_NEAR(hand->localPosition().z, handRest, 0.01f);
 }
 
 struct CadenceCase {

@@ -1,6 +1,8 @@
 #include "platform/model/model_visual.h"
 #include "tests/platform/model/model_fixture.h"
 
+#include <vector>
+
 using namespace Engine;
 
 namespace {
@@ -121,6 +123,28 @@ TEST_F(ModelVisualTest, ACrossFadeBlendsFromTheRestPose) {
   EXPECT_FALSE(animator->IsInTransition(0));
   Seconds(0.1f);
   EXPECT_TRUE(Near(mid->localRotation(), MidTurn(-90))) << "Bend is 1.1 s in, past its last key";
+}
+
+// Copies of one model side by side under one animator (the looks of a
+// weapon, one shown at a time) all take the clip's pose, the hidden ones too,
+// so whichever is shown next stands as the others do.
+TEST_F(ModelVisualTest, EveryCopyOfTheModelUnderTheAnimatorTakesThePose) {
+  GameObject* thing = World::Get().CreateObject("Thing");
+  std::vector<GameObject*> looks;
+  for (const char* name : {"First", "Second", "Third"}) {
+    looks.push_back(World::Get().CreateObject(name, thing->transform()));
+    auto* visual = looks.back()->AddComponent<ModelVisual>();
+    visual->SetModel(model_.get());
+    visual->Build();
+  }
+  looks[1]->SetActive(false);
+  thing->AddComponent<Animator>()->SetController(&controller_);
+  Seconds(0.5f);
+  for (GameObject* look : looks) {
+    Transform* mid = look->transform()->Find("Root/Mid");
+    ASSERT_NE(mid, nullptr);
+    EXPECT_TRUE(Near(mid->localRotation(), MidTurn(-45))) << look->name();
+  }
 }
 
 // A second layer lies over the first by its weight, on the bones it moves.
