@@ -112,6 +112,19 @@ TEST_P(StationContentTest, CombinesItsSceneryWithoutMovingItOrTouchingColliders)
   EXPECT_EQ(level->GetComponentsInChildren<Engine::Collider>(), colliders);
 }
 
+// The dressing round the stations is drawn only: nothing in it collides, so
+// the shots, the views and the walkable mesh see what they saw without it.
+TEST_P(StationContentTest, ItsSceneryHasNoCollider) {
+  Engine::ContentErrors loadErrors;
+  auto* prefab = Engine::Content::Load<Engine::GameObject>(std::string("prefabs/levels/") + GetParam(), loadErrors);
+  ASSERT_TRUE(prefab) << loadErrors.Joined();
+  Engine::GameObject* level = Engine::Instantiate(prefab);
+  Engine::Transform* dressing = level->transform()->Find("Scenery");
+  ASSERT_TRUE(dressing);
+  EXPECT_GT(dressing->childCount(), 0);
+  EXPECT_TRUE(dressing->gameObject()->GetComponentsInChildren<Engine::Collider>().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Templates, StationContentTest,
                          ::testing::Values("Station01", "Station02", "Station03", "Station04", "Station05",
                                            "Station06", "Station07", "Station08", "Station09", "Station10",
