@@ -134,8 +134,8 @@ Vector2 Canvas::WorldToScreen(Vector3 world) const {
 }
 
 std::optional<Vector2> Canvas::ScreenToLocal(const RectTransform& element, Vector2 screen) const {
+  if (!isSeen()) return std::nullopt;
   const Camera* cam = camera();
-  if (!cam && isWorldSpace()) return std::nullopt;
   const Ray ray = cam ? cam->ScreenPointToRay({screen.x, screen.y, 0}) : Ray({screen.x, screen.y, 0}, Vector3::forward());
   // In the element's space its plane is z = 0.
   const Matrix4x4 toLocal = element.transform()->worldToLocalMatrix();

@@ -59,6 +59,8 @@ class Canvas : public Behaviour {
   // camera and world-space canvases that have no live, enabled camera.
   Camera* camera() const;
   bool isWorldSpace() const { return renderMode_ == RenderMode::WorldSpace; }
+  // False for a world-space canvas that no camera sees: it is nowhere on screen.
+  bool isSeen() const { return !isWorldSpace() || camera(); }
   // Screen pixels per canvas unit, as of the last layout (1 in world space,
   // where the size on screen depends on the distance).
   float scaleFactor() const { return scaleFactor_; }

@@ -66,7 +66,7 @@ std::vector<DrawItem> BuildDrawList() {
 void BuildDrawList(std::vector<DrawItem>& out) {
   out.clear();
   for (const Canvas* canvas : Canvas::RootCanvases()) {
-    if (canvas->isWorldSpace() && !canvas->camera()) continue;
+    if (!canvas->isSeen()) continue;
     const Transform* root = canvas->transform();
     const Transform* parent = root->parent();
     const GroupState above = parent ? CanvasGroup::StateOf(parent->gameObject()) : GroupState{};
