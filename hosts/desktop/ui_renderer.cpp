@@ -116,8 +116,8 @@ void UiRenderer::Begin(Vector2 screen) {
 }
 
 void UiRenderer::DrawWorldCanvases() {
-  // Seen through but not written into the scene's depth: blended things
-  // never hide what is drawn after them.
+  // Hidden by what of the scene stands in front, without writing depth
+  // (Begin turned that off): see-through canvases never hide one another.
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
   DrawItems(true);

@@ -16,9 +16,9 @@
 //
 // Laying out sizes and places the root from the screen (a world-space root
 // stays as it is), applies the layout groups and writes every active
-// element's Transform. The frame hooks of
-// InstallUi lay out all canvases before the pointer events of a touch and
-// after LateUpdate; Canvas::LayoutAll does it on demand.
+// element's Transform. The frame hooks of InstallUi lay out all canvases
+// before the pointer events of a touch and after LateUpdate;
+// Canvas::LayoutAll does it on demand.
 #include "platform/engine/enum.h"
 #include "platform/engine/object.h"
 #include "platform/engine/reflect.h"
@@ -74,8 +74,8 @@ class Canvas : public Behaviour {
   void Layout();
   // Enabled root canvases of active objects, back to front: world-space
   // canvases, then camera canvases, then overlays; inside each by sorting
-  // order, then by creation. One buffer,
-  // refilled by each call, so the layout of every frame allocates nothing.
+  // order, then by creation. One buffer, refilled by each call, so the
+  // layout of every frame allocates nothing.
   static const std::vector<Canvas*>& RootCanvases();
   static void LayoutAll();
 
