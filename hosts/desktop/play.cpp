@@ -179,6 +179,7 @@ class Session {
     const Engine::Vector2 size{float(Engine::Screen::width), float(Engine::Screen::height)};
     scene_->Draw(Engine::Screen::width, Engine::Screen::height, viewport_.x, 0);
     ui_->Begin(size);
+    ui_->DrawWorldCanvases();
     ui_->DrawCanvases();
     ads_.Draw(*ui_, size);
     ui_->End();

@@ -11,20 +11,21 @@ namespace Desktop {
 using Engine::Color;
 using Engine::Rect;
 using Engine::Vector2;
+using Engine::Vector3;
 
 namespace {
 
 const char* const kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
+uniform mat4 uTransform;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = uTransform * vec4(aPosition, 1.0);
 }
 )";
 
@@ -43,8 +44,18 @@ void main() {
 
 // The point of a quad (lower-left, upper-left, upper-right, lower-right) at
 // fractions of its sides.
-Vector2 InQuad(const std::array<Vector2, 4>& q, Vector2 f) {
+Vector3 InQuad(const std::array<Vector3, 4>& q, Vector2 f) {
   return q[0] * ((1 - f.x) * (1 - f.y)) + q[1] * ((1 - f.x) * f.y) + q[2] * (f.x * f.y) + q[3] * (f.x * (1 - f.y));
+}
+
+Vector3 Lift(Vector2 pixel) { return {pixel.x, pixel.y, 0}; }
+
+// Where an item is drawn: in the world for a world-space canvas, else on
+// the screen.
+std::array<Vector3, 4> DrawnQuad(const Engine::UI::DrawItem& item) {
+  if (item.canvas->isWorldSpace()) return item.worldCorners;
+  const auto& c = item.corners;
+  return {Lift(c[0]), Lift(c[1]), Lift(c[2]), Lift(c[3])};
 }
 
 }  // namespace
@@ -57,7 +68,7 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(GpuCache& cache, FontAtlas& atlas
 
 UiRenderer::UiRenderer(GpuCache& cache, FontAtlas& atlas, GLuint program)
     : cache_(cache), atlas_(atlas), program_(program) {
-  screenUniform_ = gl::GetUniformLocation(program_, "uScreen");
+  transformUniform_ = gl::GetUniformLocation(program_, "uTransform");
   coverageUniform_ = gl::GetUniformLocation(program_, "uCoverage");
   gl::GenVertexArrays(1, &vao_);
   gl::GenBuffers(1, &vbo_);
@@ -67,7 +78,7 @@ UiRenderer::UiRenderer(GpuCache& cache, FontAtlas& atlas, GLuint program)
     gl::EnableVertexAttribArray(index);
     gl::VertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offset));
   };
-  attribute(0, 2, offsetof(UiVertex, position));
+  attribute(0, 3, offsetof(UiVertex, position));
   attribute(1, 2, offsetof(UiVertex, uv));
   attribute(2, 4, offsetof(UiVertex, color));
   gl::BindVertexArray(0);
@@ -96,18 +107,50 @@ void UiRenderer::Begin(Vector2 screen) {
   gl::Enable(GL_BLEND);
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   gl::UseProgram(program_);
-  gl::Uniform2f(screenUniform_, screen.x, screen.y);
   gl::ActiveTexture(GL_TEXTURE0);
+  // Pixels from the bottom-left to -1..1 across the screen.
+  screenToClip_ = Engine::Matrix4x4::TRS({-1, -1, 0}, Engine::Quaternion::identity(),
+                                         {2 / screen.x, 2 / screen.y, 1});
+  SetTransform(screenToClip_);
+  Engine::UI::BuildDrawList(items_);
 }
 
-void UiRenderer::DrawCanvases() {
-  for (const Engine::UI::DrawItem& item : Engine::UI::BuildDrawList()) {
-    if (item.color.a <= 0.0f) continue;
-    if (const auto* image = dynamic_cast<const Engine::UI::Image*>(item.graphic))
-      DrawImage(*image, item);
-    else if (const auto* text = dynamic_cast<const Engine::UI::Text*>(item.graphic))
-      DrawTextItem(*text, item);
+void UiRenderer::DrawWorldCanvases() {
+  // Hidden by what of the scene stands in front, without writing depth
+  // (Begin turned that off): see-through canvases never hide one another.
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
+  DrawItems(true);
+  Flush();
+  gl::Disable(GL_DEPTH_TEST);
+  worldCamera_ = nullptr;
+  SetTransform(screenToClip_);
+}
+
+void UiRenderer::DrawCanvases() { DrawItems(false); }
+
+void UiRenderer::DrawItems(bool inWorld) {
+  for (const Engine::UI::DrawItem& item : items_)
+    if (item.canvas->isWorldSpace() == inWorld && item.color.a > 0.0f) DrawOne(item);
+}
+
+void UiRenderer::DrawOne(const Engine::UI::DrawItem& item) {
+  if (item.canvas->isWorldSpace()) {
+    const Engine::Camera* camera = item.canvas->camera();
+    if (camera != worldCamera_) {
+      Flush();
+      worldCamera_ = camera;
+      SetTransform(camera->viewProjectionMatrix());
+    }
   }
+  if (const auto* image = dynamic_cast<const Engine::UI::Image*>(item.graphic))
+    DrawImage(*image, item);
+  else if (const auto* text = dynamic_cast<const Engine::UI::Text*>(item.graphic))
+    DrawTextItem(*text, item);
+}
+
+void UiRenderer::SetTransform(const Engine::Matrix4x4& toClip) {
+  gl::UniformMatrix4fv(transformUniform_, 1, GL_TRUE, &toClip.m[0][0]);
 }
 
 void UiRenderer::DrawImage(const Engine::UI::Image& image, const Engine::UI::DrawItem& item) {
@@ -117,8 +160,9 @@ void UiRenderer::DrawImage(const Engine::UI::Image& image, const Engine::UI::Dra
   const Engine::Texture* texture = sprite ? sprite->texture.get() : nullptr;
   const Rect uv = texture ? sprite->uvRect() : Rect{0, 0, 1, 1};
   Use(cache_.Texture(texture), false);
+  const std::array<Vector3, 4> quad = DrawnQuad(item);
   const auto vertex = [&](Vector2 f) {
-    return UiVertex{InQuad(item.corners, f), {uv.x + f.x * uv.width, uv.y + f.y * uv.height}, item.color};
+    return UiVertex{InQuad(quad, f), {uv.x + f.x * uv.width, uv.y + f.y * uv.height}, item.color};
   };
   // The polygon is a fan around its first point.
   const UiVertex first = vertex(polygon[0]);
@@ -126,30 +170,34 @@ void UiRenderer::DrawImage(const Engine::UI::Image& image, const Engine::UI::Dra
 }
 
 void UiRenderer::DrawTextItem(const Engine::UI::Text& text, const Engine::UI::DrawItem& item) {
-  const Vector2 xEdge = item.corners[3] - item.corners[0];
-  const Vector2 yEdge = item.corners[1] - item.corners[0];
+  // The glyphs are laid out in pixels of the box as it shows on screen, and
+  // placed along the box's edges where it is drawn.
+  const Vector2 box{(item.corners[3] - item.corners[0]).magnitude(), (item.corners[1] - item.corners[0]).magnitude()};
   const Rect rect = item.element->rect();
   // Pixels per canvas unit, from the element's size on screen where it has one.
-  const float scale = rect.height > 0 ? yEdge.magnitude() / rect.height : item.canvas->scaleFactor();
-  const Frame frame{item.corners[0], xEdge.magnitude() > 0 ? xEdge.normalized() : Vector2{1, 0},
-                    yEdge.magnitude() > 0 ? yEdge.normalized() : Vector2{0, 1}};
+  const float scale = rect.height > 0 ? box.y / rect.height : item.canvas->scaleFactor();
   const TextStyle style{int(std::lround(float(text.fontSize()) * scale)), text.lineSpacing(), text.alignment()};
   // A text scaled down to nothing (a hidden label) is not drawn at the
   // smallest size the layout knows.
   if (style.pixelSize <= 0) return;
-  PlaceText(text.text(), style, frame, {xEdge.magnitude(), yEdge.magnitude()}, item.color);
+  const std::array<Vector3, 4> quad = DrawnQuad(item);
+  const auto perPixel = [](Vector3 edge, float pixels, Vector3 otherwise) {
+    return pixels > 0 ? edge / pixels : otherwise;
+  };
+  const Frame frame{quad[0], perPixel(quad[3] - quad[0], box.x, {1, 0, 0}), perPixel(quad[1] - quad[0], box.y, {0, 1, 0})};
+  PlaceText(text.text(), style, frame, box, item.color);
 }
 
 void UiRenderer::FillRect(const Rect& r, Color color) {
   Use(cache_.white(), false);
-  const UiVertex a{{r.x, r.y}, {0, 0}, color}, b{{r.x, r.yMax()}, {0, 1}, color};
-  const UiVertex c{{r.xMax(), r.yMax()}, {1, 1}, color}, d{{r.xMax(), r.y}, {1, 0}, color};
+  const UiVertex a{{r.x, r.y, 0}, {0, 0}, color}, b{{r.x, r.yMax(), 0}, {0, 1}, color};
+  const UiVertex c{{r.xMax(), r.yMax(), 0}, {1, 1}, color}, d{{r.xMax(), r.y, 0}, {1, 0}, color};
   Triangle(a, b, c);
   Triangle(a, c, d);
 }
 
 void UiRenderer::DrawText(std::string_view utf8, const TextStyle& style, const Rect& box, Color color) {
-  PlaceText(utf8, style, {{box.x, box.y}, {1, 0}, {0, 1}}, {box.width, box.height}, color);
+  PlaceText(utf8, style, {{box.x, box.y, 0}, {1, 0, 0}, {0, 1, 0}}, {box.width, box.height}, color);
 }
 
 void UiRenderer::PlaceText(std::string_view utf8, const TextStyle& style, const Frame& frame, Vector2 boxSize,

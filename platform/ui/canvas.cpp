@@ -36,9 +36,10 @@ void Canvas::Awake() {
 }
 
 Camera* Canvas::camera() const {
-  if (renderMode_ != RenderMode::ScreenSpaceCamera) return nullptr;
+  if (renderMode_ == RenderMode::ScreenSpaceOverlay) return nullptr;
   Camera* c = worldCamera_.get();
-  return c && c->isActiveAndEnabled() ? c : nullptr;
+  if (c && c->isActiveAndEnabled()) return c;
+  return isWorldSpace() ? Camera::main() : nullptr;
 }
 
 bool Canvas::isRootCanvas() const {
@@ -75,7 +76,9 @@ const std::vector<Canvas*>& Canvas::RootCanvases() {
   roots.clear();
   for (const Ref<Canvas>& c : Live())
     if (c->isRootCanvas()) roots.push_back(c.get());
-  auto key = [](const Canvas* c) { return std::tuple(c->camera() == nullptr, c->sortingOrder_, c->instanceId()); };
+  // A camera canvas without its camera draws as an overlay.
+  auto layer = [](const Canvas* c) { return c->isWorldSpace() ? 0 : c->camera() ? 1 : 2; };
+  auto key = [&](const Canvas* c) { return std::tuple(layer(c), c->sortingOrder_, c->instanceId()); };
   std::sort(roots.begin(), roots.end(), [&](const Canvas* a, const Canvas* b) { return key(a) < key(b); });
   return roots;
 }
@@ -91,11 +94,15 @@ void Canvas::Layout() {
   }
   RectTransform* rt = Lookup<RectTransform>(gameObject());
   if (!rt) return;
-  const Vector2 screen = ScreenSize();
-  const CanvasScaler* scaler = Lookup<CanvasScaler>(gameObject());
-  scaleFactor_ = scaler && scaler->enabled() ? scaler->ScaleFor(screen) : 1.0f;
-  rt->SetAnchoring({{0, 0}, {0, 0}, {0, 0}, screen / scaleFactor_, {0.5f, 0.5f}});
-  PlaceRoot(screen);
+  if (isWorldSpace()) {
+    scaleFactor_ = 1.0f;
+  } else {
+    const Vector2 screen = ScreenSize();
+    const CanvasScaler* scaler = Lookup<CanvasScaler>(gameObject());
+    scaleFactor_ = scaler && scaler->enabled() ? scaler->ScaleFor(screen) : 1.0f;
+    rt->SetAnchoring({{0, 0}, {0, 0}, {0, 0}, screen / scaleFactor_, {0.5f, 0.5f}});
+    PlaceRoot(screen);
+  }
   ApplyLayout(transform());
   PlaceSubtree(transform(), rt->rect());
 }
@@ -127,6 +134,7 @@ Vector2 Canvas::WorldToScreen(Vector3 world) const {
 }
 
 std::optional<Vector2> Canvas::ScreenToLocal(const RectTransform& element, Vector2 screen) const {
+  if (!isSeen()) return std::nullopt;
   const Camera* cam = camera();
   const Ray ray = cam ? cam->ScreenPointToRay({screen.x, screen.y, 0}) : Ray({screen.x, screen.y, 0}, Vector3::forward());
   // In the element's space its plane is z = 0.

@@ -8,10 +8,17 @@
 // bottom-left); a camera canvas stands `planeDistance` in front of its camera
 // and fills its view. A camera canvas without a camera draws as an overlay.
 //
-// Laying out sizes and places the root from the screen, applies the layout
-// groups and writes every active element's Transform. The frame hooks of
-// InstallUi lay out all canvases before the pointer events of a touch and
-// after LateUpdate; Canvas::LayoutAll does it on demand.
+// A world-space canvas is a thing in the scene instead: its own RectTransform
+// gives its size, its Transform places, turns and scales it, and its units
+// are its object's local units. It is seen through its `worldCamera`, or the
+// main camera when it has none, and drawn in the 3D view among what stands
+// in front of and behind it.
+//
+// Laying out sizes and places the root from the screen (a world-space root
+// stays as it is), applies the layout groups and writes every active
+// element's Transform. The frame hooks of InstallUi lay out all canvases
+// before the pointer events of a touch and after LateUpdate;
+// Canvas::LayoutAll does it on demand.
 #include "platform/engine/enum.h"
 #include "platform/engine/object.h"
 #include "platform/engine/reflect.h"
@@ -23,8 +30,8 @@
 
 namespace Engine::UI {
 
-enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
-TW_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera)
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+TW_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
 
 class Canvas : public Behaviour {
   TW_REFLECT(Canvas, Engine::Behaviour)
@@ -49,9 +56,13 @@ class Canvas : public Behaviour {
   void SetSortingOrder(int order) { sortingOrder_ = order; }
 
   // The camera this canvas projects through: null for overlays, and for
-  // camera canvases that have no live, enabled camera.
+  // camera and world-space canvases that have no live, enabled camera.
   Camera* camera() const;
-  // Screen pixels per canvas unit, as of the last layout.
+  bool isWorldSpace() const { return renderMode_ == RenderMode::WorldSpace; }
+  // False for a world-space canvas that no camera sees: it is nowhere on screen.
+  bool isSeen() const { return !isWorldSpace() || camera(); }
+  // Screen pixels per canvas unit, as of the last layout (1 in world space,
+  // where the size on screen depends on the distance).
   float scaleFactor() const { return scaleFactor_; }
   // No canvas above this one.
   bool isRootCanvas() const;
@@ -61,9 +72,10 @@ class Canvas : public Behaviour {
 
   // Lays out this canvas's root (see the file comment).
   void Layout();
-  // Enabled root canvases of active objects, back to front: camera canvases
-  // before overlays, then by sorting order, then by creation. One buffer,
-  // refilled by each call, so the layout of every frame allocates nothing.
+  // Enabled root canvases of active objects, back to front: world-space
+  // canvases, then camera canvases, then overlays; inside each by sorting
+  // order, then by creation. One buffer, refilled by each call, so the
+  // layout of every frame allocates nothing.
   static const std::vector<Canvas*>& RootCanvases();
   static void LayoutAll();
 

@@ -7,10 +7,14 @@ namespace Engine::UI {
 
 namespace {
 
-std::array<Vector2, 4> OnScreen(const Rect& r, const Matrix4x4& toWorld, const Canvas& canvas) {
-  const Vector3 local[4] = {{r.x, r.y, 0}, {r.x, r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.y, 0}};
+std::array<Vector3, 4> InWorld(const Rect& r, const Matrix4x4& toWorld) {
+  return {toWorld.MultiplyPoint3x4({r.x, r.y, 0}), toWorld.MultiplyPoint3x4({r.x, r.yMax(), 0}),
+          toWorld.MultiplyPoint3x4({r.xMax(), r.yMax(), 0}), toWorld.MultiplyPoint3x4({r.xMax(), r.y, 0})};
+}
+
+std::array<Vector2, 4> OnScreen(const std::array<Vector3, 4>& world, const Canvas& canvas) {
   std::array<Vector2, 4> out;
-  for (size_t i = 0; i < 4; ++i) out[i] = canvas.WorldToScreen(toWorld.MultiplyPoint3x4(local[i]));
+  for (size_t i = 0; i < 4; ++i) out[i] = canvas.WorldToScreen(world[i]);
   return out;
 }
 
@@ -21,8 +25,9 @@ DrawItem MakeItem(const Graphic& g, const RectTransform& rt, const Rect& whole, 
   item.element = &rt;
   item.canvas = &canvas;
   const Rect drawn = g.DrawRectIn(whole);
-  item.rectCorners = OnScreen(whole, toWorld, canvas);
-  item.corners = drawn == whole ? item.rectCorners : OnScreen(drawn, toWorld, canvas);
+  item.worldCorners = InWorld(drawn, toWorld);
+  item.corners = OnScreen(item.worldCorners, canvas);
+  item.rectCorners = drawn == whole ? item.corners : OnScreen(InWorld(whole, toWorld), canvas);
   item.color = g.color() * g.tint();
   item.color.a *= groups.alpha;
   item.blocksRaycasts = g.raycastTarget() && groups.blocksRaycasts;
@@ -61,6 +66,7 @@ std::vector<DrawItem> BuildDrawList() {
 void BuildDrawList(std::vector<DrawItem>& out) {
   out.clear();
   for (const Canvas* canvas : Canvas::RootCanvases()) {
+    if (!canvas->isSeen()) continue;
     const Transform* root = canvas->transform();
     const Transform* parent = root->parent();
     const GroupState above = parent ? CanvasGroup::StateOf(parent->gameObject()) : GroupState{};

@@ -5,7 +5,8 @@
 // Back to front means: root canvases in their order (Canvas::RootCanvases),
 // and inside a canvas its hierarchy depth first, a parent before its
 // children and later siblings over earlier ones. Inactive objects, disabled
-// graphics and everything under a switched-off canvas are left out.
+// graphics and everything under a switched-off canvas are left out, and so
+// are world-space canvases that no camera sees.
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 
@@ -21,6 +22,9 @@ struct DrawItem {
   // The graphic's draw rect on screen, in pixels: lower-left, upper-left,
   // upper-right, lower-right.
   std::array<Vector2, 4> corners;
+  // The same corners in the world, where a world-space canvas is drawn
+  // (for an overlay the world is the screen).
+  std::array<Vector3, 4> worldCorners;
   // The element's whole rect on screen, the same way round: what touches hit.
   std::array<Vector2, 4> rectCorners;
   Color color;  // the graphic's colour times its tint, alpha times the groups' alpha

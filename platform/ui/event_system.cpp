@@ -146,7 +146,7 @@ bool ClickAt(Vector2 screenPoint) {
 std::optional<Rect> ScreenRectOf(const RectTransform* element) {
   if (!element || !element->gameObject()->activeInHierarchy()) return std::nullopt;
   Canvas* canvas = Canvas::RootCanvasOf(element->gameObject());
-  if (!canvas || !canvas->isActiveAndEnabled()) return std::nullopt;
+  if (!canvas || !canvas->isActiveAndEnabled() || !canvas->isSeen()) return std::nullopt;
   canvas->Layout();
   Vector2 lo{Mathf::Infinity, Mathf::Infinity}, hi{-Mathf::Infinity, -Mathf::Infinity};
   for (const Vector3& corner : element->GetWorldCorners()) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -656,6 +657,100 @@ TEST_F(DesktopWindow, ALandscapeWindowShowsThePortraitGameBetweenBlackBars) {
   EXPECT_TRUE(Near(PixelAt(*shot, 90, 35), black, 4)) << "the bar starts inside the strip";
   EXPECT_TRUE(Near(PixelAt(*shot, 92 + 40, 35), {0, 255, 0}, 4)) << Text(PixelAt(*shot, 92 + 40, 35));
   EXPECT_TRUE(Near(PixelAt(*shot, 92 + 67, 144), {0, 0, 51}, 4)) << "the camera's background in the strip";
+}
+
+// A sign in the scene: a perspective camera at the origin looking along +z
+// over a dark blue background, and a world-space canvas 10 metres ahead at
+// 0.01 metres a unit. Its upper band (0..1 m up) is a green bar filled from
+// the left half way, its lower band (1 m down to 0) half-transparent white,
+// and above them a line of yellow text. A magenta cube stands in front of
+// the lower band and another behind the upper one.
+const char* const kSignScene = R"({"objects": [
+  {"name": "Camera", "tag": "MainCamera", "components": [
+    {"type": "Camera", "fields": {"clearFlags": "SolidColor", "backgroundColor": [0, 0, 0.2, 1]}}]},
+  {"name": "Front", "position": [0.5, -0.25, 5], "scale": [0.5, 0.5, 0.5], "components": [
+    {"type": "MeshFilter", "fields": {"primitive": "Cube"}},
+    {"type": "MeshRenderer", "fields": {"materials": ["materials/Magenta"]}}]},
+  {"name": "Behind", "position": [-2, 1, 20], "components": [
+    {"type": "MeshFilter", "fields": {"primitive": "Cube"}},
+    {"type": "MeshRenderer", "fields": {"materials": ["materials/Magenta"]}}]},
+  {"name": "Sign", "position": [0, 0, 10], "scale": [0.01, 0.01, 0.01], "components": [
+    {"type": "RectTransform", "fields": {"sizeDelta": [400, 300]}},
+    {"type": "Canvas", "fields": {"renderMode": "WorldSpace"}}], "children": [
+    {"name": "Bar", "components": [
+      {"type": "RectTransform", "fields": {"anchoredPosition": [0, 50], "sizeDelta": [400, 100]}},
+      {"type": "Image", "fields": {"type": "Filled", "fillMethod": "Horizontal", "fillOrigin": "Left",
+                                   "fillAmount": 0.5, "color": [0, 1, 0, 1]}}]},
+    {"name": "Glass", "components": [
+      {"type": "RectTransform", "fields": {"anchoredPosition": [0, -50], "sizeDelta": [400, 100]}},
+      {"type": "Image", "fields": {"color": [1, 1, 1, 0.5]}}]},
+    {"name": "Label", "components": [
+      {"type": "RectTransform", "fields": {"anchoredPosition": [0, 150], "sizeDelta": [400, 100]}},
+      {"type": "Text", "fields": {"text": "HHHH", "fontSize": 100, "alignment": "MiddleCenter",
+                                  "color": [1, 1, 0, 1]}}]}]}
+]})";
+
+// A world-space canvas is drawn in the scene as the camera sees it: in its
+// place and the right way round, over what stands behind it and under what
+// stands in front.
+TEST_F(DesktopWindow, AWorldSpaceCanvasShowsInTheSceneAsTheCameraSeesIt) {
+  Write("sign/scenes/build.json", R"({"scenes": ["Sign"]})");
+  Write("sign/scenes/Sign.json", kSignScene);
+  Write("sign/materials/Magenta.json", R"({"type": "Material", "fields": {"shader": "Unlit/Color", "color": "#FF00FF"}})");
+  StartUpSettings(dir / "sign");
+  std::string out;
+  auto shot = Screenshot((dir / "sign").string(), 3, "--width 240 --height 320", out);
+  ASSERT_TRUE(shot);
+  // Metres on the canvas's plane to picture pixels: 160 pixels are half of
+  // the 60 degrees of the view, 10 metres away.
+  const float perMetre = 160.0f / (10.0f * std::tan(30.0f * 3.14159265f / 180.0f));
+  const auto at = [&](float x, float y) {
+    return PixelAt(*shot, int(std::lround(120 + x * perMetre)), int(std::lround(160 + y * perMetre)));
+  };
+  const Rgb background{0, 0, 51};
+  struct Probe {
+    const char* what;
+    Rgb seen, expected;
+  };
+  const std::vector<Probe> probes = {
+      {"the filled half of the bar is on the left", at(-1.5f, 0.5f), {0, 255, 0}},
+      {"the empty half of the bar is on the right", at(1.5f, 0.5f), background},
+      {"the bar hides the cube behind it", at(-1, 0.5f), {0, 255, 0}},
+      {"a see-through image blends over the background", at(-1, -0.5f), {128, 128, 153}},
+      {"the cube in front hides the image", at(1, -0.5f), {255, 0, 255}},
+      {"nothing of the canvas beyond its rect", at(0, -1.3f), background},
+  };
+  for (const Probe& p : probes) EXPECT_TRUE(Near(p.seen, p.expected, 4)) << p.what << ": " << Text(p.seen);
+  // The label's ink is in its band, either side of the middle.
+  const int bandLow = int(160 + 1.0f * perMetre), bandHigh = int(160 + 2.0f * perMetre);
+  EXPECT_GT(Count(*shot, {255, 255, 0}, 0, bandLow, 120, bandHigh), 40) << "ink of the label left of the middle";
+  EXPECT_GT(Count(*shot, {255, 255, 0}, 120, bandLow, 240, bandHigh), 40) << "ink of the label right of the middle";
+  EXPECT_EQ(Count(*shot, {255, 255, 0}, 0, 0, 240, bandLow - 2), 0) << "the label stays in its band";
+}
+
+// The first level's hints stand in the sky over its first station, fade in
+// on the start tap and then show in white. (They fade out
+// when the station is cleared, while the camera already turns away to the
+// next station, so a picture does not tell that fade from the turn.)
+TEST_F(DesktopWindow, TheFirstLevelsHintsFadeInOnTheStartTap) {
+  // The tap comes 10 frames after the start page, at frame 13.
+  Write("start.txt", "wait-until state TapToPlay\nwait 10\ntap 270 300\nwait 1000\n");
+  // Where the hints stand: the upper part of the sky, left of the middle.
+  const auto ink = [](const Engine::Texture& t, Rgb colour, int tolerance) {
+    return Count(t, colour, 20, 680, 320, 840, tolerance);
+  };
+  const auto shotAt = [&](int frames) {
+    fs::remove_all(dir / "data");
+    std::string out;
+    return Screenshot(ContentDir(), frames, "--script " + (dir / "start.txt").string(), out);
+  };
+  auto fading = shotAt(22), shown = shotAt(80);
+  ASSERT_TRUE(fading && shown);
+  const Rgb white{255, 255, 255}, pale{230, 236, 245};
+  // Half faded in, the white letters blend with the sky into a pale blue.
+  EXPECT_EQ(ink(*fading, white, 8), 0) << "no ink is white half way through the fade";
+  EXPECT_GT(ink(*fading, pale, 10), 1000) << "but the hints show paler";
+  EXPECT_GT(ink(*shown, white, 8), 1000) << "the hints in white once faded in";
 }
 
 TEST_F(DesktopWindow, TheGameSceneOfTheShippedContentIsDrawn) {

@@ -151,6 +151,74 @@ TEST_F(CanvasTest, CameraCanvasWithoutACameraDrawsAsAnOverlay) {
   ExpectRect({220, 430, 100, 100}, *ScreenRectOf(box));
 }
 
+// A sign in the scene: a camera at the origin looking along +z, and a canvas
+// 10 metres ahead at 0.01 metres a unit, its middle on the view's axis.
+class WorldCanvasTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    GameObject* eye = World::Get().CreateObject("Main Camera");
+    eye->SetTag("MainCamera");
+    camera = eye->AddComponent<Camera>();
+    GameObject* sign = World::Get().CreateObject("Sign");
+    sign->transform()->SetPosition({0, 0, 10});
+    sign->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    sign->AddComponent<RectTransform>()->SetSizeDelta({600, 120});
+    canvas = sign->AddComponent<Canvas>();
+    canvas->SetRenderMode(RenderMode::WorldSpace);
+    line = MakeElement("Line", sign->transform(), {0, 30}, {600, 60});
+    text = line->gameObject()->AddComponent<Text>();
+  }
+  // Screen pixels per metre 10 metres ahead, the screen being 960 pixels
+  // and the view 60 degrees high.
+  static float PixelsPerMetre() { return 480.0f / (10.0f * std::tan(Mathf::Deg2Rad * 30.0f)); }
+
+  Camera* camera = nullptr;
+  Canvas* canvas = nullptr;
+  RectTransform* line = nullptr;
+  Text* text = nullptr;
+};
+
+TEST_F(WorldCanvasTest, ATextStandsInTheWorldWhereItsCanvasPutsIt) {
+  Frame();
+  // The layout leaves the canvas where it stands and places the line in its units.
+  EXPECT_EQ(Vector3(0, 0, 10), canvas->transform()->position());
+  EXPECT_EQ(Vector3(0.01f, 0.01f, 0.01f), canvas->transform()->localScale());
+  EXPECT_EQ(1.0f, canvas->scaleFactor());
+  const std::vector<DrawItem> items = BuildDrawList();
+  ASSERT_EQ(1u, items.size());
+  const DrawItem& item = items[0];
+  EXPECT_EQ(text, item.graphic);
+  // 6 by 0.6 metres, its lower edge on the view's axis.
+  const Vector3 lowerLeft = item.worldCorners[0], upperRight = item.worldCorners[2];
+  EXPECT_NEAR(-3, lowerLeft.x, 1e-4f);
+  EXPECT_NEAR(0, lowerLeft.y, 1e-4f);
+  EXPECT_NEAR(10, lowerLeft.z, 1e-4f);
+  EXPECT_NEAR(3, upperRight.x, 1e-4f);
+  EXPECT_NEAR(0.6f, upperRight.y, 1e-4f);
+  const float p = PixelsPerMetre();
+  ExpectRect({270 - 3 * p, 480, 6 * p, 0.6f * p}, *ScreenRectOf(line), 0.05f);
+  // Read as laid out, not mirrored: its left end on the left of the screen.
+  EXPECT_LT(item.corners[0].x, item.corners[3].x);
+  EXPECT_LT(item.corners[0].y, item.corners[1].y);
+}
+
+TEST_F(WorldCanvasTest, ACanvasTurnedAwayOrUnseenShowsAccordingly) {
+  // Turned half round about its upright axis, the line reads from behind:
+  // its own left end lies on the right of the screen.
+  canvas->transform()->SetRotation(Quaternion::Euler(0, 180, 0));
+  Frame();
+  std::vector<DrawItem> items = BuildDrawList();
+  ASSERT_EQ(1u, items.size());
+  EXPECT_GT(items[0].corners[0].x, items[0].corners[3].x);
+  // With no camera to see it, nothing of it is on screen.
+  camera->SetEnabled(false);
+  Frame();
+  EXPECT_TRUE(BuildDrawList().empty());
+  EXPECT_FALSE(ScreenRectOf(line).has_value());
+  EXPECT_FALSE(canvas->ScreenToLocal(*line, {270, 500}).has_value());
+}
+
 TEST_F(CanvasTest, ScreenPointsIntoAnElementsOwnCoordinates) {
   Canvas* canvas = MakeCanvas();
   canvas->gameObject()->AddComponent<CanvasScaler>()->scaleFactor = 2;
@@ -217,9 +285,11 @@ TEST_F(CanvasTest, ACanvasBringsItsOwnRect) {
   EXPECT_TRUE(ScreenCenterOf(child).has_value());
 }
 
-TEST_F(CanvasTest, RootCanvasesGoCameraFirstThenBySortingOrder) {
+TEST_F(CanvasTest, RootCanvasesGoWorldFirstThenCameraThenBySortingOrder) {
   GameObject* camObject = World::Get().CreateObject("Camera");
   Camera* camera = camObject->AddComponent<Camera>();
+  Canvas* inScene = MakeCanvas("InScene", 200);
+  inScene->SetRenderMode(RenderMode::WorldSpace);
   Canvas* overlayHigh = MakeCanvas("OverlayHigh", 5);
   Canvas* overlayLow = MakeCanvas("OverlayLow", -1);
   Canvas* world = MakeCanvas("CameraCanvas", 50);
@@ -228,7 +298,7 @@ TEST_F(CanvasTest, RootCanvasesGoCameraFirstThenBySortingOrder) {
   Canvas* nested = MakeCanvas("Nested", 100);
   nested->transform()->SetParent(overlayLow->transform(), false);
   Canvas* tie = MakeCanvas("Tie", 5);
-  const std::vector<Canvas*> expected{world, overlayLow, overlayHigh, tie};
+  const std::vector<Canvas*> expected{inScene, world, overlayLow, overlayHigh, tie};
   EXPECT_EQ(expected, Canvas::RootCanvases());
 }
 

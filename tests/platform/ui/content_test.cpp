@@ -82,8 +82,8 @@ TEST_F(UiContentTest, BadInterfaceFieldsAreReportedWithFileAndPath) {
     const char* expected;
   };
   const Case cases[] = {
-      {"BadMode", R"({"type": "Canvas", "fields": {"renderMode": "WorldSpace"}})",
-       "fields.renderMode: expected one of \"ScreenSpaceOverlay\" or \"ScreenSpaceCamera\", not \"WorldSpace\""},
+      {"BadMode", R"({"type": "Canvas", "fields": {"renderMode": "World"}})",
+       "fields.renderMode: expected one of \"ScreenSpaceOverlay\", \"ScreenSpaceCamera\" or \"WorldSpace\", not \"World\""},
       {"BadOrigin", R"({"type": "Image", "fields": {"fillOrigin": "Middle"}})", "fields.fillOrigin: expected one of"},
       {"BadAnchor", R"({"type": "RectTransform", "fields": {"anchorMin": [0]}})", "fields.anchorMin: expected"},
       {"BadAlignment", R"({"type": "Text", "fields": {"alignment": "Centre"}})", "fields.alignment: expected one of"},
