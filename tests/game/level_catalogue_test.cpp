@@ -60,7 +60,9 @@ class LevelCatalogueTest : public GameTest {
   Tarnwick::LevelManager& Levels() { return *Game().LevelManager(); }
   // The group's first level's GUID and the index in it.
   std::pair<std::string, int> Place(Tarnwick::LevelManager::GroupPlace place) {
-    return {place.group->Levels.front()->GUID(), place.indexLevelInGroup};
+    Engine::ContentErrors errors;
+    Tarnwick::LevelBase* first = place.group->Levels.front().Get(errors);
+    return {first ? first->GUID() : errors.Joined(), place.indexLevelInGroup};
   }
 };
 
