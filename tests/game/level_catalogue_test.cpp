@@ -94,7 +94,7 @@ TEST_F(LevelCatalogueTest, TheDebugLevelIsBuiltWhateverTheIndexWhileTheIndexStil
       << "the next group ignores the debug switch";
 }
 
-TEST_F(LevelCatalogueTest, GroupsAreFoundByGuidAndALevelInNoGroupShowsAsTheFirstGroupsFirst) {
+TEST_F(LevelCatalogueTest, GroupsAreFoundByTheTemplateALevelWasBuiltFromAndALevelInNoGroupShowsAsTheFirstGroupsFirst) {
   StartProcess();
   struct Case {
     int index;
@@ -209,6 +209,29 @@ TEST_F(LevelCatalogueTest, ATemplateThatDoesNotLoadIsReportedWhenItsLevelIsBuilt
     EXPECT_EQ(CurrentGuid(), before) << cases[i].name;
     EXPECT_EQ(Game().GameState(), Tarnwick::GameState::TapToPlay) << cases[i].name;
   }
+}
+
+// Without a level the start page still comes up, and a tap on it plays on
+// an empty scene rather than crashing.
+TEST_F(LevelCatalogueTest, AFirstLevelThatDoesNotLoadLeavesTheGameWithoutALevelButRunning) {
+  std::ofstream(Content("prefabs/levels/S0.json"), std::ios::trunc) << "{";
+  std::vector<std::string> errors;
+  int sink = Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view text) {
+    if (level == Engine::LogLevel::Error) errors.emplace_back(text);
+  });
+  StartProcess();
+  Tap(100, 700);
+  Frames(30);
+  Engine::Log::RemoveSink(sink);
+  EXPECT_EQ(Levels().CurrentLevel().LevelBase(), nullptr);
+  EXPECT_EQ(States().front(), "Init");
+  EXPECT_EQ(States().at(1), "TapToPlay");
+  EXPECT_NE(std::find(errors.begin(), errors.end(),
+                      "LevelManager: level index 0 cannot be built: \"prefabs/levels/S0\" does not load"),
+            errors.end());
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& line) {
+    return line.rfind("prefabs/levels/S0.json: $: expected valid JSON", 0) == 0;
+  }));
 }
 
 TEST_F(LevelCatalogueTest, CarDestructionEffectsRepeatOnlyAfterAllWereDrawn) {
