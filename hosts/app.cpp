@@ -63,7 +63,7 @@ std::vector<std::string> Start(const Setup& setup) {
     problems.push_back(setup.content.generic_string() + ": expected a content folder");
     return problems;
   }
-  Engine::Content::SetRoot(setup.content);
+  if (!setup.contentChecked) Engine::Content::SetRoot(setup.content);
   Engine::Random::InitState(setup.seed);
   std::filesystem::path dataDir = setup.dataDir.empty() ? Engine::DefaultDataDir() : setup.dataDir;
   Engine::Prefs::SetStore(Engine::SqlitePrefs::Open(dataDir));

@@ -13,6 +13,9 @@ struct Setup {
   std::filesystem::path content = "content";
   std::filesystem::path dataDir;  // empty: the user's data folder
   uint64_t seed = 1;
+  // CheckContent(content, AfterCheck::KeepLoaded) found no problem just
+  // before: the game starts on what the check loaded.
+  bool contentChecked = false;
 };
 
 // Registers every reflected type of every module. Safe to call again.

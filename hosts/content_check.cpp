@@ -16,7 +16,7 @@ constexpr const char* kNamedFiles[] = {"scenes/build.json", "Resources/Engine/Ph
                                        "Resources/Engine/PublisherSettings.json"};
 }  // namespace
 
-std::vector<std::string> CheckContent(const fs::path& dir) {
+std::vector<std::string> CheckContent(const fs::path& dir, AfterCheck after) {
   RegisterTypes();
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return {dir.generic_string() + ": expected a content folder"};
@@ -25,7 +25,7 @@ std::vector<std::string> CheckContent(const fs::path& dir) {
   for (const char* file : kNamedFiles)
     if (!fs::is_regular_file(dir / file, ec))
       problems.push_back(std::string(file) + ": $: expected a readable file");
-  Engine::Content::ClearCache();
+  if (after == AfterCheck::DropLoaded || !problems.empty()) Engine::Content::ClearCache();
   return problems;
 }
 

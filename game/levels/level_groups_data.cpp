@@ -2,9 +2,10 @@
 
 namespace Tarnwick {
 
-int LevelGroupsData::IndexOfLevel(std::string_view guid) const {
+int LevelGroupsData::IndexOfLevel(const Engine::LazyRef<LevelBase>& level) const {
+  if (!level) return -1;
   for (size_t i = 0; i < Levels.size(); ++i)
-    if (Levels[i] && Levels[i]->GUID() == guid) return int(i);
+    if (Levels[i] == level) return int(i);
   return -1;
 }
 

@@ -2,15 +2,14 @@
 // A designer-made group of levels, shown as a progress strip on the start
 // and win pages.
 #include "game/levels/level_base.h"
-#include "platform/engine/object.h"
+#include "platform/engine/lazy_ref.h"
 
-#include <string_view>
 #include <vector>
 
 namespace Tarnwick {
 
 struct LevelGroupsData {
-  std::vector<Engine::Ref<LevelBase>> Levels;  // in display order
+  std::vector<Engine::LazyRef<LevelBase>> Levels;  // in display order
   // Entry i: the strip's fill while level i of the group is played; entry
   // i + 1: the fill after winning it. One entry more than Levels.
   std::vector<float> FillsByIndex;
@@ -22,8 +21,8 @@ struct LevelGroupsData {
   }
 
   int LevelsCount() const { return int(Levels.size()); }
-  // The first template whose GUID equals `guid` (byte for byte), or -1.
-  int IndexOfLevel(std::string_view guid) const;
+  // The first entry that names the template `level`, or -1.
+  int IndexOfLevel(const Engine::LazyRef<LevelBase>& level) const;
 };
 
 }  // namespace Tarnwick

@@ -20,8 +20,11 @@ int LoopIndex(int levelIndex, int startCount, int loopCount) {
   return int(std::fmod(float(levelIndex - startCount), float(loopCount)));
 }
 
-LevelBase* At(const std::vector<Engine::Ref<LevelBase>>& levels, int index) {
-  return index >= 0 && index < int(levels.size()) ? levels[size_t(index)].get() : nullptr;
+using TemplateList = std::vector<Engine::LazyRef<LevelBase>>;
+
+const Engine::LazyRef<LevelBase>& At(const TemplateList& levels, int index) {
+  static const Engine::LazyRef<LevelBase> kNone;
+  return index >= 0 && index < int(levels.size()) ? levels[size_t(index)] : kNone;
 }
 }  // namespace
 
@@ -40,13 +43,22 @@ void LevelManager::CheckDesign(Engine::LoadContext& context) const {
     context.Pop();
   };
   // A template's own checks (a bonus level's spawn lines and exits) run
-  // here, where the templates are loaded, under the entry that names it.
-  auto everyEntry = [&](const char* field, const std::vector<Engine::Ref<LevelBase>>& levels) {
+  // here, under the entry that names it; its file's errors are its own
+  // lines, so one line here says which entry cannot be built.
+  auto checkTemplate = [&](const Engine::LazyRef<LevelBase>& level) {
+    Engine::ContentErrors errors;
+    if (LevelBase* loaded = level.Get(errors))
+      loaded->CheckDesign(context);
+    else
+      context.Error("a level template that loads (" +
+                    (errors.lines.empty() ? "\"" + level.path() + "\" does not" : errors.lines.front()) + ")");
+  };
+  auto everyEntry = [&](const char* field, const TemplateList& levels) {
     context.Push(field);
     for (size_t i = 0; i < levels.size(); ++i) {
       context.Push(i);
       if (levels[i])
-        levels[i]->CheckDesign(context);
+        checkTemplate(levels[i]);
       else
         context.Error("a level template, not null");
       context.Pop();
@@ -54,10 +66,13 @@ void LevelManager::CheckDesign(Engine::LoadContext& context) const {
     context.Pop();
   };
   if (_isUseDebugLevel) {
-    if (_debugLevel)
-      _debugLevel->CheckDesign(context);
-    else
+    if (_debugLevel) {
+      context.Push("_debugLevel");
+      checkTemplate(_debugLevel);
+      context.Pop();
+    } else {
       problem("_debugLevel", "a level template while _isUseDebugLevel is set");
+    }
     return;
   }
   everyEntry("_startLevels", _startLevels);
@@ -66,44 +81,55 @@ void LevelManager::CheckDesign(Engine::LoadContext& context) const {
     problem("_loopLevels", "at least one level template, played after the start levels");
 }
 
-LevelBase* LevelManager::StartOrLoopLevel(int levelIndex) const {
+const Engine::LazyRef<LevelBase>& LevelManager::StartOrLoopLevel(int levelIndex) const {
   const int startCount = int(_startLevels.size());
   if (levelIndex < startCount) return At(_startLevels, levelIndex);
-  if (_loopLevels.empty()) return nullptr;
-  return At(_loopLevels, LoopIndex(levelIndex, startCount, int(_loopLevels.size())));
+  return At(_loopLevels, _loopLevels.empty() ? -1 : LoopIndex(levelIndex, startCount, int(_loopLevels.size())));
 }
 
-LevelBase* LevelManager::LevelTemplate(int levelIndex) const {
-  return _isUseDebugLevel ? _debugLevel.get() : StartOrLoopLevel(levelIndex);
+const Engine::LazyRef<LevelBase>& LevelManager::LevelTemplate(int levelIndex) const {
+  return _isUseDebugLevel ? _debugLevel : StartOrLoopLevel(levelIndex);
 }
 
-LevelBase* LevelManager::NextLevelTemplate(int levelIndex) const { return StartOrLoopLevel(levelIndex + 1); }
+const Engine::LazyRef<LevelBase>& LevelManager::NextLevelTemplate(int levelIndex) const {
+  return StartOrLoopLevel(levelIndex + 1);
+}
 
 void LevelManager::GenerateLevel() {
   const int levelIndex = Core::PrefsContainer::Level();
-  LevelBase* levelTemplate = LevelTemplate(levelIndex);
+  const Engine::LazyRef<LevelBase>& levelTemplate = LevelTemplate(levelIndex);
   if (!levelTemplate) {
     Engine::Log::Error("LevelManager: no level template for level index " + std::to_string(levelIndex));
     return;
   }
+  Engine::ContentErrors errors;
+  LevelBase* original = levelTemplate.Get(errors);
+  if (!original) {
+    for (const std::string& line : errors.lines) Engine::Log::Error(line);
+    Engine::Log::Error("LevelManager: level index " + std::to_string(levelIndex) + " cannot be built: \"" +
+                       levelTemplate.path() + "\" does not load");
+    return;
+  }
   if (LevelBase* old = _currentLevel.LevelBase()) Engine::Destroy(old->gameObject());
-  LevelBase* level = Engine::World::Get().Instantiate(levelTemplate);
+  LevelBase* level = Engine::World::Get().Instantiate(original);
   level->Init();
   if (level->LevelThemeData() && _directionLight) level->LevelThemeData()->Setup(_directionLight.get());
   _currentLevel = DynamicLevelType(level);
+  _currentTemplate = levelTemplate;
   if (GameManager* game = GameManager::Instance())
     game->MainCharacter()->transform()->SetLocalScale(Engine::Vector3::one());
 }
 
-LevelManager::GroupPlace LevelManager::GroupOf(const LevelBase* level) const {
+LevelManager::GroupPlace LevelManager::GroupOf(const Engine::LazyRef<LevelBase>& level) const {
   if (_levelGroupsDatas.empty()) return {};
-  if (level)
-    for (const LevelGroupsData& group : _levelGroupsDatas)
-      if (int index = group.IndexOfLevel(level->GUID()); index >= 0) return {&group, index};
+  for (const LevelGroupsData& group : _levelGroupsDatas)
+    if (int index = group.IndexOfLevel(level); index >= 0) return {&group, index};
   return {&_levelGroupsDatas.front(), 0};
 }
 
-LevelManager::GroupPlace LevelManager::GetCurrentLevelGroups() const { return GroupOf(_currentLevel.LevelBase()); }
+LevelManager::GroupPlace LevelManager::GetCurrentLevelGroups() const {
+  return GroupOf(_currentLevel.LevelBase() ? _currentTemplate : Engine::LazyRef<LevelBase>());
+}
 
 LevelManager::GroupPlace LevelManager::GetNextGroups() const {
   return GroupOf(NextLevelTemplate(Core::PrefsContainer::Level()));

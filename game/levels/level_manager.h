@@ -4,11 +4,16 @@
 // played once in order; after it a list of loop levels repeats for ever.
 // Levels are also arranged in display groups, and a few level-wide tuning
 // values live here.
+//
+// The catalogue names its templates by content path and loads one when its
+// level is first built (or its icon first shown), not with the scene: the
+// content cache keeps it for the restarts that follow.
 #include "core/pools/pool.h"
 #include "core/random/controlled_random.h"
 #include "game/levels/dynamic_level_type.h"
 #include "game/levels/level_base.h"
 #include "game/levels/level_groups_data.h"
+#include "platform/engine/lazy_ref.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/engine/reflect.h"
@@ -48,24 +53,28 @@ class LevelManager : public Engine::Behaviour {
   };
 
   // Every stored level index must find a template: with the debug switch on
-  // the debug level; else the start list, then the loop list for ever.
+  // the debug level; else the start list, then the loop list for ever. Loads
+  // every template, so that their own checks run too (check-content only).
   void CheckDesign(Engine::LoadContext& context) const override;
 
   // Once, when the game starts: fills the bag of car destruction effects.
   void Init();
   // Replaces the current level by a new copy of the template for the stored
-  // level index. The old copy goes at the end of the frame. An index that
-  // has no template is reported and changes nothing.
+  // level index, loading the template on its first build. The old copy goes
+  // at the end of the frame. An index that has no template, or a template
+  // that does not load, is reported (with the file's content errors) and
+  // changes nothing.
   void GenerateLevel();
   const DynamicLevelType& CurrentLevel() const { return _currentLevel; }
 
   // The debug level when switched on; else the start level at the index;
-  // else the loop levels in a cycle. Null when the lists hold no template there.
-  LevelBase* LevelTemplate(int levelIndex) const;
+  // else the loop levels in a cycle. Empty when the lists hold no template there.
+  const Engine::LazyRef<LevelBase>& LevelTemplate(int levelIndex) const;
   // The template that follows the index, regardless of the debug switch.
-  LevelBase* NextLevelTemplate(int levelIndex) const;
-  // The group that holds the current level (matched by GUID) and its index
-  // there; the first group's first level when no group holds it.
+  const Engine::LazyRef<LevelBase>& NextLevelTemplate(int levelIndex) const;
+  // The group that holds the current level (matched by the template it was
+  // built from, so that no other template has to load to be compared) and
+  // its index there; the first group's first level when no group holds it.
   GroupPlace GetCurrentLevelGroups() const;
   // The same for the level after the current one.
   GroupPlace GetNextGroups() const;
@@ -86,14 +95,14 @@ class LevelManager : public Engine::Behaviour {
   int RankEnemiesOnBonusLevel() const { return _rankEnemiesOnBonusLevel; }
 
  private:
-  LevelBase* StartOrLoopLevel(int levelIndex) const;
-  GroupPlace GroupOf(const LevelBase* level) const;
+  const Engine::LazyRef<LevelBase>& StartOrLoopLevel(int levelIndex) const;
+  GroupPlace GroupOf(const Engine::LazyRef<LevelBase>& level) const;
 
   Engine::Ref<Engine::Light> _directionLight;
   bool _isUseDebugLevel = false;
-  Engine::Ref<LevelBase> _debugLevel;
-  std::vector<Engine::Ref<LevelBase>> _startLevels;
-  std::vector<Engine::Ref<LevelBase>> _loopLevels;
+  Engine::LazyRef<LevelBase> _debugLevel;
+  std::vector<Engine::LazyRef<LevelBase>> _startLevels;
+  std::vector<Engine::LazyRef<LevelBase>> _loopLevels;
   std::vector<LevelGroupsData> _levelGroupsDatas;
   float _arrowEnemyDetectionRadiusForDefaultLevel = 0.15f;
   int _rankEnemiesOnBonusLevel = 0;
@@ -104,6 +113,7 @@ class LevelManager : public Engine::Behaviour {
   Engine::Ref<Engine::LODGroup> _lodPrefab;
   std::optional<Core::ControlledRandom<int>> _randomCarDestructType;
   DynamicLevelType _currentLevel;
+  Engine::LazyRef<LevelBase> _currentTemplate;  // what _currentLevel was built from
 };
 
 }  // namespace Tarnwick

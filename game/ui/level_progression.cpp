@@ -13,6 +13,15 @@ constexpr float kOutTime = 0.3f;
 constexpr float kOutScale = 1.3f;
 constexpr float kGapTime = 0.3f;
 constexpr float kInTime = 0.7f;
+
+// A level's icon is a field of its template, so showing a group loads the
+// templates of that group (once: the content cache keeps them).
+Engine::Sprite* GroupSpriteOf(const Engine::LazyRef<LevelBase>& level) {
+  Engine::ContentErrors errors;
+  LevelBase* loaded = level.Get(errors);
+  for (const std::string& line : errors.lines) Engine::Log::Error(line);
+  return loaded ? loaded->GroupSprite() : nullptr;
+}
 }  // namespace
 
 Engine::Vector3 LevelProgression::StartScale() {
@@ -51,7 +60,7 @@ bool LevelProgression::IsBuilt(const LevelGroupsData& group) const {
   if (!_lastGroupData || _lastGroupData->Levels.size() != group.Levels.size()) return false;
   if (_lastGroupData->FillsByIndex != group.FillsByIndex) return false;
   for (size_t i = 0; i < group.Levels.size(); ++i)
-    if (_lastGroupData->Levels[i].get() != group.Levels[i].get()) return false;
+    if (_lastGroupData->Levels[i] != group.Levels[i]) return false;
   return true;
 }
 
@@ -75,7 +84,7 @@ void LevelProgression::SetNewGroup(const LevelGroupsData& group) {
     for (const auto& pool : _poolBackgrounds) TakeLast(pool.get());
     if (Engine::GameObject* icon = TakeLast(_poolIcons.get()))
       if (auto* image = icon->GetComponent<Engine::UI::Image>())
-        image->SetSprite(group.Levels[i] ? group.Levels[i]->GroupSprite() : nullptr);
+        image->SetSprite(GroupSpriteOf(group.Levels[i]));
     if (i + 1 < count)
       for (const auto& pool : _poolConnectors) TakeLast(pool.get());
   }

@@ -292,7 +292,7 @@ int Play(const PlayOptions& options) {
   if (!now && !options.record.empty()) now = Headless::RecordableNow();
   // The whole folder first: the play scene loads behind the loading page, and
   // a broken one would leave that page up for ever.
-  if (problems.empty()) problems = App::CheckContent(options.setup.content);
+  if (problems.empty()) problems = App::CheckContent(options.setup.content, App::AfterCheck::KeepLoaded);
   for (const auto& problem : problems) std::cerr << problem << "\n";
   if (!problems.empty()) return 2;
   // The trace hears the start-up too, as headless.
@@ -301,7 +301,9 @@ int Play(const PlayOptions& options) {
     std::cerr << options.drive.trace.generic_string() << ": cannot write the trace\n";
     return 2;
   }
-  problems = App::Start(options.setup);
+  App::Setup setup = options.setup;
+  setup.contentChecked = true;
+  problems = App::Start(setup);
   for (const auto& problem : problems) std::cerr << problem << "\n";
   if (!problems.empty()) return 2;
   std::string error;

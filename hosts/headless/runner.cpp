@@ -66,7 +66,7 @@ int Run(const RunOptions& options) {
   if (!now && !options.record.empty()) now = RecordableNow();
   // The whole folder first: a broken file that the first frames do not
   // reach would otherwise surface minutes later, or never.
-  if (problems.empty()) problems = App::CheckContent(options.content);
+  if (problems.empty()) problems = App::CheckContent(options.content, App::AfterCheck::KeepLoaded);
   for (const auto& p : problems) std::cerr << p << "\n";
   if (!problems.empty()) return 2;
 
@@ -90,7 +90,8 @@ int Run(const RunOptions& options) {
     return traced ? status : traceLost();
   };
 
-  problems = App::Start({options.content, options.dataDir, options.seed});
+  problems = App::Start(
+      {.content = options.content, .dataDir = options.dataDir, .seed = options.seed, .contentChecked = true});
   for (const auto& p : problems) std::cerr << p << "\n";
   if (!problems.empty()) return finish(2);
   if (options.replay && options.replay->header.adsInWindow) Engine::Publisher::SetPresenter(&heldAds);

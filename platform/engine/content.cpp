@@ -551,6 +551,15 @@ Object* Load(std::string_view path, ContentErrors& errors) {
   return done.get();
 }
 
+bool Exists(std::string_view path) {
+  std::error_code ec;
+  return SafeContentPath(path) && fs::is_regular_file(FileOf(path), ec);
+}
+
+bool IsCached(std::string_view path) { return S().cache.find(path) != S().cache.end(); }
+
+std::string FileLabel(std::string_view path) { return Label(FileOf(path)); }
+
 std::vector<Object*> LoadAll(std::string_view folder, ContentErrors& errors) {
   auto& s = S();
   if (auto it = s.folders.find(folder); it != s.folders.end()) return it->second;

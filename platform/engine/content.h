@@ -81,6 +81,13 @@ template <class T>
 T* Load(std::string_view path, ContentErrors& errors) {
   return dynamic_cast<T*>(Load(path, errors));
 }
+// Whether `path` names a file inside the content folder, without reading it.
+bool Exists(std::string_view path);
+// Whether the cache holds `path`: it was loaded, or it failed to load.
+bool IsCached(std::string_view path);
+// The file a content path names, as content errors name it
+// ("prefabs/levels/Station01" -> "prefabs/levels/Station01.json").
+std::string FileLabel(std::string_view path);
 // Every asset of "Resources/<folder>" (JSON assets and registered file kinds),
 // in file name order. Prefabs in the folder are included as their root objects.
 std::vector<Object*> LoadAll(std::string_view folder, ContentErrors& errors);

@@ -223,6 +223,31 @@ struct FieldTraits<Rect> {  // [x, y, width, height]
   static void Load(const Json& j, Rect& v, LoadContext& ctx);
 };
 
+namespace Detail {
+// What a reference to a T points at when it names `target`: the object
+// itself, or for a component type the component of that type on it.
+template <class T>
+T* RefTarget(Object* target) {
+  if constexpr (std::is_same_v<T, GameObject>) {
+    return AsGameObject(target);
+  } else if constexpr (std::is_base_of_v<Component, T>) {
+    if (auto* t = dynamic_cast<T*>(target)) return t;
+    GameObject* go = AsGameObject(target);
+    return go ? go->GetComponent<T>() : nullptr;
+  } else {
+    return dynamic_cast<T*>(target);
+  }
+}
+// The name content errors give a reference's type.
+template <class T>
+std::string RefTypeName() {
+  if constexpr (requires { T::StaticType(); })
+    return T::StaticType().name;
+  else
+    return "object";
+}
+}  // namespace Detail
+
 template <class T>
 struct FieldTraits<Ref<T>> {
   static void Load(const Json& j, Ref<T>& v, LoadContext& ctx) {
@@ -233,33 +258,14 @@ struct FieldTraits<Ref<T>> {
       return;
     }
     if (!target) return;
-    T* typed = Convert(target);
+    T* typed = Detail::RefTarget<T>(target);
     if (!typed) {
-      Detail::ExpectRef(ctx, TypeName(), "\"" + target->name() + "\" is a " + target->type().name);
+      Detail::ExpectRef(ctx, Detail::RefTypeName<T>(), "\"" + target->name() + "\" is a " + target->type().name);
       return;
     }
     v.Reset(typed);
   }
   static void Copy(Ref<T>& dst, const Ref<T>& src, CopyContext& ctx) { dst.Reset(ctx.Map(src.get())); }
-
- private:
-  static T* Convert(Object* target) {
-    if constexpr (std::is_same_v<T, GameObject>) {
-      return Detail::AsGameObject(target);
-    } else if constexpr (std::is_base_of_v<Component, T>) {
-      if (auto* t = dynamic_cast<T*>(target)) return t;
-      GameObject* go = Detail::AsGameObject(target);
-      return go ? go->GetComponent<T>() : nullptr;
-    } else {
-      return dynamic_cast<T*>(target);
-    }
-  }
-  static std::string TypeName() {
-    if constexpr (requires { T::StaticType(); })
-      return T::StaticType().name;
-    else
-      return "object";
-  }
 };
 
 template <class T>

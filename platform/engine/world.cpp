@@ -264,10 +264,19 @@ void World::DestroyImmediate(Object* target) {
     DestroyComponentNow(c);
 }
 
-void World::RemoveFromLists(GameObject* object) {
-  std::replace(objectsInOrder_.begin(), objectsInOrder_.end(), object, static_cast<GameObject*>(nullptr));
-  for (auto& c : object->components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unlist(b);
+void World::RemoveFromLists(std::vector<GameObject*> gone) {
+  std::vector<Behaviour*> behaviours;
+  for (GameObject* go : gone)
+    for (auto& c : go->components_)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+  std::sort(gone.begin(), gone.end(), std::less<>());
+  std::sort(behaviours.begin(), behaviours.end(), std::less<>());
+  auto scrub = [](auto& list, const auto& sorted) {
+    for (auto& entry : list)
+      if (entry && std::binary_search(sorted.begin(), sorted.end(), entry, std::less<>())) entry = nullptr;
+  };
+  scrub(objectsInOrder_, gone);
+  for (auto* list : {&fixedUpdaters_, &updaters_, &lateUpdaters_, &pendingStart_}) scrub(*list, behaviours);
   listsDirty_ = true;
 }
 
@@ -285,7 +294,7 @@ void World::DestroyNow(GameObject* object) {
           if (b->awoken_) b->OnDestroy();
         }
   if (Transform* parent = object->transform_->parent_) std::erase(parent->children_, object->transform_);
-  for (GameObject* go : subtree) RemoveFromLists(go);
+  RemoveFromLists(subtree);
   for (GameObject* go : subtree) objects_.erase(go);
 }
 

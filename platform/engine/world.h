@@ -149,7 +149,10 @@ class World {
   void DeactivateSubtree(GameObject* object);
   void DestroyNow(GameObject* object);
   void DestroyComponentNow(Component* component);
-  void RemoveFromLists(GameObject* object);
+  // Takes the objects of a going subtree, and their behaviours, out of the
+  // object and frame lists in one pass over each list: a pass for each
+  // object made the end of a level or of the world quadratic in its size.
+  void RemoveFromLists(std::vector<GameObject*> gone);
   void RunHooks(FramePhase phase);
   void RunStarts();
   void FixedSteps();

@@ -33,15 +33,18 @@ std::unique_ptr<Texture> Texture::Decode(std::span<const uint8_t> encoded, std::
     error = std::string("a PNG image (the decoder says: ") + (encoded.empty() ? "empty file" : stbi_failure_reason()) + ")";
     return nullptr;
   }
-  // The decoder gives the top row first; we keep the bottom row first.
-  const size_t rowBytes = size_t(w) * 4;
-  std::vector<uint8_t> flipped(rowBytes * size_t(h));
-  for (int y = 0; y < h; ++y)
-    std::memcpy(flipped.data() + size_t(y) * rowBytes, decoded + size_t(h - 1 - y) * rowBytes, rowBytes);
-  stbi_image_free(decoded);
-
+  // The decoder gives the top row first; we keep the bottom row first. The
+  // rows go straight into the texture: an atlas is megabytes, and every
+  // extra copy of it is felt at start-up.
   auto texture = std::make_unique<Texture>();
-  texture->SetPixels(w, h, flipped);
+  const size_t rowBytes = size_t(w) * 4;
+  texture->width_ = w;
+  texture->height_ = h;
+  texture->pixels_.resize(rowBytes * size_t(h));
+  for (int y = 0; y < h; ++y)
+    std::memcpy(texture->pixels_.data() + size_t(y) * rowBytes, decoded + size_t(h - 1 - y) * rowBytes, rowBytes);
+  stbi_image_free(decoded);
+  ++texture->version_;
   return texture;
 }
 

@@ -11,6 +11,7 @@
 #include "tests/log_capture.h"
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 namespace GameTests {
@@ -61,7 +62,9 @@ class LevelCatalogueTest : public GameTest {
   Tarnwick::LevelManager& Levels() { return *Game().LevelManager(); }
   // The group's first level's GUID and the index in it.
   std::pair<std::string, int> Place(Tarnwick::LevelManager::GroupPlace place) {
-    return {place.group->Levels.front()->GUID(), place.indexLevelInGroup};
+    Engine::ContentErrors errors;
+    Tarnwick::LevelBase* first = place.group->Levels.front().Get(errors);
+    return {first ? first->GUID() : errors.Joined(), place.indexLevelInGroup};
   }
 };
 
@@ -92,7 +95,7 @@ TEST_F(LevelCatalogueTest, TheDebugLevelIsBuiltWhateverTheIndexWhileTheIndexStil
       << "the next group ignores the debug switch";
 }
 
-TEST_F(LevelCatalogueTest, GroupsAreFoundByGuidAndALevelInNoGroupShowsAsTheFirstGroupsFirst) {
+TEST_F(LevelCatalogueTest, GroupsAreFoundByTheTemplateALevelWasBuiltFromAndALevelInNoGroupShowsAsTheFirstGroupsFirst) {
   StartProcess();
   struct Case {
     int index;
@@ -132,6 +135,101 @@ TEST_F(LevelCatalogueTest, AnIndexWithoutATemplateIsReportedAndKeepsTheLevel) {
   EXPECT_EQ(CurrentGuid(), "start-0");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "LevelManager: no level template for level index 10");
+}
+
+// The catalogue reads a template when its level is first built, or when
+// its group's strip shows its icon; L5 is in no group.
+TEST_F(LevelCatalogueTest, ATemplateLoadsWhenItsLevelIsFirstBuiltAndARestartBuildsItAgainWithoutReadingIt) {
+  StartProcess();
+  auto loaded = [](const char* name) { return Engine::Content::IsCached(std::string("prefabs/levels/") + name); };
+  EXPECT_TRUE(loaded("S0"));
+  EXPECT_TRUE(loaded("S9")) << "the start page's strip shows the icons of the first group";
+  for (const char* name : {"L0", "L4", "L5", "D"}) EXPECT_FALSE(loaded(name)) << name;
+
+  PlayLevel(kStartLevels + 5);
+  EXPECT_EQ(CurrentGuid(), "loop-5");
+  EXPECT_TRUE(loaded("L5"));
+  EXPECT_FALSE(loaded("L0")) << "a level in no group shows the first group";
+
+  // What was read stays: a file broken on disk since is not read again.
+  std::ofstream(Content("prefabs/levels/L5.json"), std::ios::trunc) << "{";
+  std::vector<std::string> loadErrors;
+  int sink = Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view text) {
+    if (level == Engine::LogLevel::Error && (text.find("L5.json") != text.npos || text.find("cannot be built") != text.npos))
+      loadErrors.emplace_back(text);
+  });
+  PlayLevel(kStartLevels + 5);
+  Engine::Log::RemoveSink(sink);
+  EXPECT_EQ(CurrentGuid(), "loop-5");
+  EXPECT_TRUE(loadErrors.empty()) << loadErrors.front();
+}
+
+// Each broken template is found when its level is built, with its file's
+// own content error; the level on screen stays and the game goes on.
+TEST_F(LevelCatalogueTest, ATemplateThatDoesNotLoadIsReportedWhenItsLevelIsBuiltAndKeepsTheLevel) {
+  struct Case {
+    const char* name;
+    json file;  // null: a file cut short
+    const char* error;
+  };
+  const Case cases[] = {
+      {"Cut", nullptr, "prefabs/levels/Cut.json: $: expected valid JSON"},
+      {"Unknown",
+       {{"root", {{"components", {{{"type", "Level"}, {"fields", {{"_guid", "unknown"}, {"_nope", 1}}}}}}}}},
+       "prefabs/levels/Unknown.json: $.root.components[0].fields._nope: expected "},
+      {"NoLevel", {{"root", {{"name", "NoLevel"}}}},
+       "prefabs/levels/NoLevel.json: $: expected a LevelBase (\"NoLevel\" is a GameObject)"},
+  };
+  json loop = json::array();
+  for (const Case& c : cases) {
+    if (c.file.is_null())
+      std::ofstream(Content(std::string("prefabs/levels/") + c.name + ".json")) << "{\"root\": {\"name\":";
+    else
+      WriteJson(std::string("prefabs/levels/") + c.name + ".json", c.file);
+    loop.push_back(std::string("prefabs/levels/") + c.name);
+  }
+  PatchGameScene("LevelManager", "LevelManager", [&](json& fields) { fields["_loopLevels"] = loop; });
+  StartProcess();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string before = CurrentGuid();
+    std::vector<std::string> errors;
+    int sink = Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view text) {
+      if (level == Engine::LogLevel::Error) errors.emplace_back(text);
+    });
+    PlayLevel(kStartLevels + int(i));
+    Frames(2);
+    Engine::Log::RemoveSink(sink);
+    const int index = kStartLevels + int(i);
+    ASSERT_EQ(errors.size(), 2u) << cases[i].name;
+    EXPECT_EQ(errors[0].rfind(cases[i].error, 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1], "LevelManager: level index " + std::to_string(index) + " cannot be built: \"prefabs/levels/" +
+                             cases[i].name + "\" does not load");
+    EXPECT_EQ(CurrentGuid(), before) << cases[i].name;
+    EXPECT_EQ(Game().GameState(), Tarnwick::GameState::TapToPlay) << cases[i].name;
+  }
+}
+
+// Without a level the start page still comes up, and a tap on it plays on
+// an empty scene rather than crashing.
+TEST_F(LevelCatalogueTest, AFirstLevelThatDoesNotLoadLeavesTheGameWithoutALevelButRunning) {
+  std::ofstream(Content("prefabs/levels/S0.json"), std::ios::trunc) << "{";
+  std::vector<std::string> errors;
+  int sink = Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view text) {
+    if (level == Engine::LogLevel::Error) errors.emplace_back(text);
+  });
+  StartProcess();
+  Tap(100, 700);
+  Frames(30);
+  Engine::Log::RemoveSink(sink);
+  EXPECT_EQ(Levels().CurrentLevel().LevelBase(), nullptr);
+  EXPECT_EQ(States().front(), "Init");
+  EXPECT_EQ(States().at(1), "TapToPlay");
+  EXPECT_NE(std::find(errors.begin(), errors.end(),
+                      "LevelManager: level index 0 cannot be built: \"prefabs/levels/S0\" does not load"),
+            errors.end());
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& line) {
+    return line.rfind("prefabs/levels/S0.json: $: expected valid JSON", 0) == 0;
+  }));
 }
 
 TEST_F(LevelCatalogueTest, CarDestructionEffectsRepeatOnlyAfterAllWereDrawn) {

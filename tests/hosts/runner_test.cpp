@@ -568,6 +568,22 @@ std::vector<BrokenContent> BrokenContents() {
       {"a null start level",
        [](const fs::path& c) { PatchLevelManager(c, [](nlohmann::json& f) { f["_startLevels"][1] = nullptr; }); },
        "fields._startLevels[1]: expected a level template, not null"},
+      {"a level template cut short, which the first frames do not build",
+       [](const fs::path& c) {
+         fs::resize_file(c / "prefabs/levels/Station12.json", fs::file_size(c / "prefabs/levels/Station12.json") / 2);
+       },
+       "prefabs/levels/Station12.json: $: expected valid JSON"},
+      {"a level template that is not there",
+       [](const fs::path& c) {
+         PatchLevelManager(c, [](nlohmann::json& f) { f["_loopLevels"][0] = "prefabs/levels/Gone"; });
+       },
+       "fields._loopLevels[0]: expected a reference that exists (there is no file \"prefabs/levels/Gone.json\")"},
+      {"a level template that holds no level",
+       [](const fs::path& c) {
+         PatchLevelManager(c, [](nlohmann::json& f) { f["_startLevels"][2] = "prefabs/weapons/Arrow"; });
+       },
+       "fields._startLevels[2]: expected a level template that loads (prefabs/weapons/Arrow.json: $: expected a "
+       "LevelBase"},
       {"a float out of range",
        [](const fs::path& c) { PatchLevelManager(c, [](nlohmann::json& f) { f["_offsetCameraLookBySide"] = 1e39; }); },
        "fields._offsetCameraLookBySide: expected a number from -3.4e38 to 3.4e38"},

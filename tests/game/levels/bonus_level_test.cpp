@@ -25,8 +25,10 @@ class BonusLevelTest : public GameTest {
   // The first bonus level of the start list, the one a fresh player meets.
   static int FirstBonusIndex() {
     Tarnwick::LevelManager* levels = Tarnwick::GameManager::Instance()->LevelManager();
-    for (int i = 0; i < levels->StartLevelsCount(); ++i)
-      if (dynamic_cast<BonusLevel*>(levels->LevelTemplate(i))) return i;
+    for (int i = 0; i < levels->StartLevelsCount(); ++i) {
+      Engine::ContentErrors errors;
+      if (dynamic_cast<BonusLevel*>(levels->LevelTemplate(i).Get(errors))) return i;
+    }
     return -1;
   }
   // The shipped first bonus level, shortened to `seconds`.

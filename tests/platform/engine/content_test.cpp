@@ -1,5 +1,6 @@
 #include "platform/engine/content.h"
 #include "platform/engine/files.h"
+#include "platform/engine/lazy_ref.h"
 #include "platform/engine/world.h"
 #include "tests/test_folder.h"
 
@@ -90,6 +91,18 @@ class Outpost : public Behaviour {
 };
 TW_REFLECT_DEFINE(Outpost, Behaviour)
 
+// Names guards kept in files of their own, read only when asked for.
+class Roster : public Behaviour {
+  TW_REFLECT(Roster, Behaviour)
+ public:
+  template <class V>
+  void Reflect(V& v) {
+    Behaviour::Reflect(v);
+    v("Next", Next);
+  }
+  LazyRef<Guard> Next;
+};
+
 class ContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -97,6 +110,7 @@ class ContentTest : public ::testing::Test {
     Types::Register<Guard>();
     Types::Register<Tuning>();
     Types::Register<Outpost>();
+    Types::Register<Roster>();
     root = Tests::TestFolder("tw-content");
     fs::remove_all(root);
     Write("Resources/Engine/TagsAndLayers.json",
@@ -228,6 +242,56 @@ TEST_F(ContentTest, ErrorsNameTheFileThePathAndWhatWasExpected) {
     ASSERT_EQ(errors.lines.size(), 1u) << c.file << "\n" << errors.Joined();
     EXPECT_NE(errors.lines[0].find(c.expected), std::string::npos) << errors.lines[0];
     EXPECT_EQ(errors.lines[0].rfind(fs::path(c.file).generic_string(), 0), 0u) << errors.lines[0];
+  }
+}
+
+TEST_F(ContentTest, ALazyReferenceReadsItsFileOnlyWhenAskedAndOnce) {
+  Write("prefabs/Post.json", R"({"root": {"name": "Post", "components": [
+    {"type": "Roster", "fields": {"Next": "prefabs/Guard"}}]}})");
+  ContentErrors errors;
+  auto* post = Content::Load<GameObject>("prefabs/Post", errors);
+  ASSERT_TRUE(post) << errors.Joined();
+  const Roster* roster = post->GetComponent<Roster>();
+  EXPECT_EQ(roster->Next.path(), "prefabs/Guard");
+  EXPECT_FALSE(roster->Next.IsLoaded());
+  EXPECT_FALSE(Content::IsCached("prefabs/Guard"));
+
+  Guard* next = roster->Next.Get(errors);
+  ASSERT_TRUE(next) << errors.Joined();
+  EXPECT_EQ(next->Speed, 2.0f);
+  EXPECT_TRUE(next->gameObject()->isTemplate());
+  EXPECT_TRUE(roster->Next.IsLoaded());
+  EXPECT_EQ(roster->Next.Get(errors), next) << "the content cache keeps it";
+  EXPECT_EQ(World::Get().Instantiate(roster)->Next, roster->Next) << "a copy names the same file";
+
+  Write("prefabs/Plain.json", R"({"root": {"name": "Plain"}})");
+  EXPECT_EQ(LazyRef<Guard>("prefabs/Plain").Get(errors), nullptr);
+  ASSERT_EQ(errors.lines.size(), 1u) << errors.Joined();
+  EXPECT_EQ(errors.lines[0], "prefabs/Plain.json: $: expected a Guard (\"Plain\" is a GameObject)");
+}
+
+TEST_F(ContentTest, ALazyReferenceToNoFileIsAnErrorOfTheFileThatHoldsIt) {
+  struct Case {
+    const char* value;
+    const char* expected;  // after "prefabs/Post.json: $.root.components[0].fields.Next: expected "
+  };
+  const Case cases[] = {
+      {R"("prefabs/Nope")", "a reference that exists (there is no file \"prefabs/Nope.json\")"},
+      {R"("../outside")", "a reference that exists (there is no file"},
+      {R"("#head")", "the path of a file in the content folder, not a reference inside this file"},
+      {"3", "a string"},
+  };
+  for (const Case& c : cases) {
+    Content::ClearCache();
+    Write("prefabs/Post.json", std::string(R"({"root": {"components": [{"type": "Roster", "fields": {"Next": )") +
+                                   c.value + "}}]}}");
+    ContentErrors errors;
+    EXPECT_EQ(Content::Load("prefabs/Post", errors), nullptr) << c.value;
+    ASSERT_EQ(errors.lines.size(), 1u) << c.value << "\n" << errors.Joined();
+    EXPECT_EQ(errors.lines[0].rfind(std::string("prefabs/Post.json: $.root.components[0].fields.Next: expected ") +
+                                        c.expected, 0),
+              0u)
+        << errors.lines[0];
   }
 }
 
