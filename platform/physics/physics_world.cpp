@@ -117,11 +117,13 @@ btScalar KineticEnergyPerKilogram(const btRigidBody& rb) {
 }
 
 // Bullet would put a body to rest once its speed and its spin each stayed
-// under a bound, the spin counted alike about every axis. A fallen ragdoll's
-// thin limbs go on rolling to and fro about their own long axes between the
-// limits of their joints, a turn a second that barely moves them, and that
-// kept every fallen body awake to the end of its level. Rest is judged by
-// kinetic energy instead, in which such a roll weighs as little as it shows.
+// under a bound, the spin counted alike about every axis, and an island of
+// bodies once every body in it rested. A fallen ragdoll's thin limbs and head
+// go on rocking between the limits of their joints, spinning about the
+// ground's normal where nothing rubs against it, and that kept every fallen
+// body awake to the end of its level. Rest is judged by kinetic energy
+// instead, of a whole island of jointed or touching bodies per kilogram of
+// it: a rocking hand on a body lying still weighs as little as it shows.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -129,6 +131,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
  protected:
   // Bullet's own bookkeeping at the end of a step, with the energy rule.
   void updateActivationState(btScalar timeStep) override {
+    WeighIslands();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody& rb = *m_nonStaticRigidBodies[i];
       const int state = rb.getActivationState();
@@ -138,7 +141,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
         rb.setAngularVelocity(btVector3(0, 0, 0));
         continue;
       }
-      if (KineticEnergyPerKilogram(rb) < Rigidbody::kSleepEnergy) {
+      if (IslandEnergyPerKilogram(rb) < Rigidbody::kSleepEnergy) {
         rb.setDeactivationTime(rb.getDeactivationTime() + timeStep);
         // Its island sleeps once every body in it wants to.
         if (rb.getDeactivationTime() > Rigidbody::kSleepAfterSeconds) rb.setActivationState(WANTS_DEACTIVATION);
@@ -148,6 +151,29 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
       }
     }
   }
+
+ private:
+  // Each island's kinetic energy and mass, by island tag (the tags this
+  // step's islands were built with, below the number of objects).
+  void WeighIslands() {
+    energy_.resize(getNumCollisionObjects());
+    mass_.resize(getNumCollisionObjects());
+    for (int i = 0; i < energy_.size(); ++i) energy_[i] = mass_[i] = 0;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      const btRigidBody& rb = *m_nonStaticRigidBodies[i];
+      const int tag = rb.getIslandTag();
+      if (tag < 0 || tag >= energy_.size() || rb.getInvMass() <= 0) continue;
+      energy_[tag] += KineticEnergyPerKilogram(rb) / rb.getInvMass();
+      mass_[tag] += 1 / rb.getInvMass();
+    }
+  }
+  btScalar IslandEnergyPerKilogram(const btRigidBody& rb) const {
+    const int tag = rb.getIslandTag();
+    if (tag < 0 || tag >= energy_.size() || mass_[tag] <= 0) return KineticEnergyPerKilogram(rb);
+    return energy_[tag] / mass_[tag];
+  }
+
+  btAlignedObjectArray<btScalar> energy_, mass_;
 };
 
 }  // namespace

@@ -122,11 +122,12 @@ class Rigidbody : public Behaviour {
   void MovePosition(Vector3 position);
   void MoveRotation(Quaternion rotation);
 
-  // A dynamic body falls asleep, and costs the step nothing, once its
-  // kinetic energy per kilogram (half its speed squared plus its spin
-  // weighted by its inertia, in m²/s²) has stayed under kSleepEnergy for
-  // kSleepAfterSeconds, together with every body it is jointed to or rests
-  // on. Forces, velocities set, moves, and moving bodies that touch it wake it.
+  // A dynamic body falls asleep, and costs the step nothing, together with
+  // the bodies it is jointed to or touches, once their kinetic energy per
+  // kilogram (their energy over their mass, in m²/s²: half the speed squared
+  // plus the spin weighted by the inertia) has stayed under kSleepEnergy for
+  // kSleepAfterSeconds. Forces, velocities set, moves, moving bodies that
+  // touch it, and what it rests on leaving, wake it.
   static constexpr float kSleepEnergy = 0.005f;
   static constexpr float kSleepAfterSeconds = 0.5f;
   void Sleep();
