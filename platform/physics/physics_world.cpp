@@ -144,7 +144,8 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
       if (IslandEnergyPerKilogram(rb) < Rigidbody::kSleepEnergy) {
         rb.setDeactivationTime(rb.getDeactivationTime() + timeStep);
         // Its island sleeps once every body in it wants to.
-        if (rb.getDeactivationTime() > Rigidbody::kSleepAfterSeconds) rb.setActivationState(WANTS_DEACTIVATION);
+        if (rb.getDeactivationTime() > Rigidbody::kSleepAfterSeconds)
+          rb.setActivationState(WANTS_DEACTIVATION);
       } else {
         rb.setDeactivationTime(0);
         rb.setActivationState(ACTIVE_TAG);

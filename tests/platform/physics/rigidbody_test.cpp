@@ -221,6 +221,29 @@ TEST_F(RigidbodyTest, ASpinningBodySleepsByItsKineticEnergy) {
   }
 }
 
+// Rest is weighed over the bodies that touch: a light ball turning on the
+// spot (nothing rubs against a turn about the contact's normal) on a heavy
+// crate that lies still adds next to nothing per kilogram of the two, and
+// both sleep; the same ball turning alone in the air stays awake.
+TEST_F(RigidbodyTest, ALightBodyTurningOnAHeavyOneAtRestSleepsWithIt) {
+  for (bool onCrate : {true, false}) {
+    SCOPED_TRACE(onCrate ? "on the crate" : "alone");
+    World::Get().Reset();
+    Floor();
+    auto* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1})->gameObject()->AddComponent<Rigidbody>();
+    crate->SetMass(100);
+    const Vector3 at = onCrate ? Vector3{0, 1.5f, 0} : Vector3{5, 3, 0};
+    auto* ball = Sphere("Ball", at, 0.5f)->gameObject()->AddComponent<Rigidbody>();
+    ball->SetUseGravity(onCrate);
+    ball->SetAngularDrag(0);
+    Seconds(0.25f);
+    ball->SetAngularVelocity({0, 1, 0});
+    Seconds(Rigidbody::kSleepAfterSeconds + 0.25f);
+    EXPECT_EQ(ball->IsSleeping(), onCrate);
+    EXPECT_TRUE(crate->IsSleeping() || !onCrate);
+  }
+}
+
 // A body dropped on a sleeping one wakes it, and both come to rest again.
 TEST_F(RigidbodyTest, ABodyLandingOnASleepingOneWakesIt) {
   Floor();
