@@ -6,6 +6,11 @@ namespace Tarnwick {
 
 void RagdollController::Init(Engine::Animator* animator) {
   _animator.Reset(animator);
+  _designedPose.clear();
+  for (const auto& body : _rigidbodies) {
+    const Engine::Transform* bone = body ? body->transform() : nullptr;
+    _designedPose.push_back(bone ? BonePose{bone->localPosition(), bone->localRotation()} : BonePose{});
+  }
   SetActiveRagdoll(_isActiveRagdollOnStart, _isDetectCollisionOnStart, true);
 }
 
@@ -14,11 +19,18 @@ void RagdollController::SetActiveRagdoll(bool isActive, bool isDetectCollision, 
   if (isActive) SetSeated(false);
   _isEnabledRagdoll = isActive;
   if (isChangeAnimator && _animator) _animator->SetEnabled(!isActive);
-  for (const auto& body : _rigidbodies) {
+  for (size_t i = 0; i < _rigidbodies.size(); ++i) {
+    Engine::Rigidbody* body = _rigidbodies[i].get();
     if (!body) continue;
     body->SetIsKinematic(!isActive);
     body->SetDetectCollisions(isDetectCollision);
-    if (!isActive) continue;
+    if (!isActive) {
+      if (isChangeAnimator && i < _designedPose.size()) {
+        body->transform()->SetLocalPosition(_designedPose[i].localPosition);
+        body->transform()->SetLocalRotation(_designedPose[i].localRotation);
+      }
+      continue;
+    }
     body->SetVelocity(Engine::Vector3::zero());
     body->SetAngularVelocity(Engine::Vector3::zero());
     body->MovePosition(body->transform()->position());

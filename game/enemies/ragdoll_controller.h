@@ -30,11 +30,16 @@ class RagdollController : public Engine::Behaviour {
   // second (the designers' numbers; as radians they would tear the joints).
   static constexpr float kRandomAngularVelocity = 270;
 
-  // Takes the model's animator and puts the ragdoll in its designed start state.
+  // Takes the model's animator, notes the bones' designed pose and puts the
+  // ragdoll in its designed start state.
   void Init(Engine::Animator* animator);
   void SetActiveRagdoll(bool isActive) { SetActiveRagdoll(isActive, true, true); }
   // On: every body becomes dynamic where its bone stands now, at rest. With
-  // `isChangeAnimator` the animation runs exactly while the ragdoll is off.
+  // `isChangeAnimator` the animation runs exactly while the ragdoll is off,
+  // and when the animation takes over again the bones go back to their
+  // designed pose: the bodies, which arrows hit, stand round the animated
+  // model again instead of lying as the last fall left them. Off without it
+  // (a body sinking away) they keep the pose they fell in.
   void SetActiveRagdoll(bool isActive, bool isDetectCollision, bool isChangeAnimator = true);
   // Only while the ragdoll is on: every body moves at `velocity` and spins
   // randomly (see kRandomAngularVelocity).
@@ -57,6 +62,11 @@ class RagdollController : public Engine::Behaviour {
   Engine::Ref<Engine::Animator> _animator;
   std::vector<Engine::Ref<Engine::Rigidbody>> _rigidbodies;
   std::vector<Engine::Ref<Engine::Joint>> _joints;
+  struct BonePose {
+    Engine::Vector3 localPosition;
+    Engine::Quaternion localRotation;
+  };
+  std::vector<BonePose> _designedPose;  // of each body's bone, as _rigidbodies
   bool _isActiveRagdollOnStart = false;
   bool _isDetectCollisionOnStart = true;
   bool _isEnabledRagdoll = false;

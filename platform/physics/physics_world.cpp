@@ -18,7 +18,6 @@ constexpr btScalar kMinExtent = btScalar(1e-4);
 constexpr btScalar kBoxMargin = btScalar(0.04);
 // Bullet grows hulls by their margin; a small one keeps queries close to the vertices.
 constexpr btScalar kHullMargin = btScalar(0.005);
-constexpr btScalar kSleepLinear = btScalar(0.2), kSleepAngular = btScalar(0.2);
 
 template <class T>
 void EraseValue(std::vector<T*>& v, const T* x) {
@@ -106,6 +105,78 @@ class Dispatcher final : public btCollisionDispatcher {
   }
 };
 
+// The motion a body's rest is judged by: its kinetic energy per kilogram,
+// half of its speed squared plus its spin weighted by its inertia.
+btScalar KineticEnergyPerKilogram(const btRigidBody& rb) {
+  const btVector3 spin = rb.getAngularVelocity() * rb.getWorldTransform().getBasis();  // in the body's axes
+  const btVector3& inverseInertia = rb.getInvInertiaDiagLocal();
+  btScalar turning = 0;
+  for (int i = 0; i < 3; ++i)
+    if (inverseInertia[i] > 0) turning += spin[i] * spin[i] / inverseInertia[i];
+  return btScalar(0.5) * (rb.getLinearVelocity().length2() + turning * rb.getInvMass());
+}
+
+// Bullet would put a body to rest once its speed and its spin each stayed
+// under a bound, the spin counted alike about every axis, and an island of
+// bodies once every body in it rested. A fallen ragdoll's thin limbs and head
+// go on rocking between the limits of their joints, spinning about the
+// ground's normal where nothing rubs against it, and that kept every fallen
+// body awake to the end of its level. Rest is judged by kinetic energy
+// instead, of a whole island of jointed or touching bodies per kilogram of
+// it: a rocking hand on a body lying still weighs as little as it shows.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  // Bullet's own bookkeeping at the end of a step, with the energy rule.
+  void updateActivationState(btScalar timeStep) override {
+    WeighIslands();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody& rb = *m_nonStaticRigidBodies[i];
+      const int state = rb.getActivationState();
+      if (state == DISABLE_DEACTIVATION) continue;  // kinematic bodies
+      if (state == ISLAND_SLEEPING) {
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+        continue;
+      }
+      if (IslandEnergyPerKilogram(rb) < Rigidbody::kSleepEnergy) {
+        rb.setDeactivationTime(rb.getDeactivationTime() + timeStep);
+        // Its island sleeps once every body in it wants to.
+        if (rb.getDeactivationTime() > Rigidbody::kSleepAfterSeconds)
+          rb.setActivationState(WANTS_DEACTIVATION);
+      } else {
+        rb.setDeactivationTime(0);
+        rb.setActivationState(ACTIVE_TAG);
+      }
+    }
+  }
+
+ private:
+  // Each island's kinetic energy and mass, by island tag (the tags this
+  // step's islands were built with, below the number of objects).
+  void WeighIslands() {
+    energy_.resize(getNumCollisionObjects());
+    mass_.resize(getNumCollisionObjects());
+    for (int i = 0; i < energy_.size(); ++i) energy_[i] = mass_[i] = 0;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      const btRigidBody& rb = *m_nonStaticRigidBodies[i];
+      const int tag = rb.getIslandTag();
+      if (tag < 0 || tag >= energy_.size() || rb.getInvMass() <= 0) continue;
+      energy_[tag] += KineticEnergyPerKilogram(rb) / rb.getInvMass();
+      mass_[tag] += 1 / rb.getInvMass();
+    }
+  }
+  btScalar IslandEnergyPerKilogram(const btRigidBody& rb) const {
+    const int tag = rb.getIslandTag();
+    if (tag < 0 || tag >= energy_.size() || mass_[tag] <= 0) return KineticEnergyPerKilogram(rb);
+    return energy_[tag] / mass_[tag];
+  }
+
+  btAlignedObjectArray<btScalar> energy_, mass_;
+};
+
 }  // namespace
 
 // Kinematic parts (ragdolls riding animations) move every step, and each
@@ -132,7 +203,7 @@ struct PhysicsWorld::Core {
   btDbvtBroadphase broadphase;
   PairFilter filter;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   int fixedLeavesAtRebuild = 0;
 };
 
@@ -455,14 +526,32 @@ void PhysicsWorld::DetachFromBody(Collider* c) {
 void PhysicsWorld::RemoveOwnObject(Collider* c) {
   auto& o = c->state_->object;
   if (!o) return;
-  if (core_ && o->getBroadphaseHandle()) core_->world.removeCollisionObject(o.get());
+  if (core_ && o->getBroadphaseHandle()) {
+    WakeTouching(o.get());
+    core_->world.removeCollisionObject(o.get());
+  }
   o.reset();
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* b) {
   auto& s = b->State();
-  if (s.added && core_) core_->world.removeRigidBody(s.body.get());
+  if (s.added && core_) {
+    WakeTouching(s.body.get());
+    core_->world.removeRigidBody(s.body.get());
+  }
   s.added = false;
+}
+
+void PhysicsWorld::WakeTouching(btCollisionObject* o) {
+  const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+  if (!proxy) return;
+  btBroadphasePairArray& pairs = core_->broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    if (pairs[i].m_pProxy0 != proxy && pairs[i].m_pProxy1 != proxy) continue;
+    // Static and kinematic objects keep their own state.
+    static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject)->activate();
+    static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject)->activate();
+  }
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody* b) {
@@ -532,7 +621,6 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody* b) {
   }
   rb.updateInertiaTensor();
   rb.setDamping(0, 0);  // drag is applied by the step, in the engine's own terms
-  rb.setSleepingThresholds(kSleepLinear, kSleepAngular);
   if (b->useGravity()) {
     rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     rb.setGravity(ToBt(gravity_));
@@ -632,6 +720,7 @@ void PhysicsWorld::CleanPairsOf(btCollisionObject* o) {
   // Dropping the pair's algorithms drops its contacts; the next step asks the
   // rules afresh.
   if (!o || !core_ || !o->getBroadphaseHandle()) return;
+  WakeTouching(o);
   core_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), &core_->dispatcher);
 }
 

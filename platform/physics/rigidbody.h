@@ -122,6 +122,14 @@ class Rigidbody : public Behaviour {
   void MovePosition(Vector3 position);
   void MoveRotation(Quaternion rotation);
 
+  // A dynamic body falls asleep, and costs the step nothing, together with
+  // the bodies it is jointed to or touches, once their kinetic energy per
+  // kilogram (their energy over their mass, in m²/s²: half the speed squared
+  // plus the spin weighted by the inertia) has stayed under kSleepEnergy for
+  // kSleepAfterSeconds. Forces, velocities set, moves, moving bodies that
+  // touch it, and what it rests on leaving, wake it.
+  static constexpr float kSleepEnergy = 0.005f;
+  static constexpr float kSleepAfterSeconds = 0.5f;
   void Sleep();
   void WakeUp();
   bool IsSleeping() const;

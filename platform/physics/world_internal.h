@@ -212,6 +212,9 @@ class PhysicsWorld {
   void WriteBack();
   void RebuildStaticTree();
   void CleanPairsOf(btCollisionObject* o);
+  // What may have rested on `o` wakes, as `o` leaves or changes whom it
+  // touches: a sleeping body would otherwise hang where its support was.
+  void WakeTouching(btCollisionObject* o);
   void UpdateAttached(Rigidbody* b, Collider* c);
   Vector3 ContactVelocity(const Rigidbody* b) const;
 

@@ -171,9 +171,20 @@ TEST_F(EnemyKillTest, AnEnemyOfAStationAheadIgnoresTheArrow) {
 TEST_F(EnemyKillTest, TheResetBringsTheBodyBackToLife) {
   StartPlaying();
   Tarnwick::Enemy& enemy = StationEnemy(0, 1);
+  std::vector<Engine::Vector3> designed;
+  for (const auto& body : enemy.RagdollController()->Rigidbodies())
+    designed.push_back(body->transform()->localPosition());
   HitSpine(enemy, KillEffect::Default);
   RunSeconds(1);
   enemy.ResetEnemy();
+  // The bodies arrows hit stand round the model again, not where it fell.
+  const auto& bodies = enemy.RagdollController()->Rigidbodies();
+  for (size_t i = 0; i < bodies.size(); ++i)
+    EXPECT_LT((bodies[i]->transform()->localPosition() - designed[i]).magnitude(), 1e-5f)
+        << bodies[i]->gameObject()->name();
+  Frames(1);
+  EXPECT_LT((Body(enemy, kHips)->position() - Part(enemy, kHips)->transform()->position()).magnitude(), 1e-4f)
+      << "the hips' body stands there too";
   EXPECT_TRUE(enemy.IsLive());
   EXPECT_FALSE(enemy.RagdollController()->IsEnabledRagdoll());
   for (const auto& body : enemy.RagdollController()->Rigidbodies()) EXPECT_TRUE(body->isKinematic());

@@ -189,6 +189,79 @@ TEST_F(RigidbodyTest, RestingBodyFallsAsleep) {
   EXPECT_TRUE(body->IsSleeping());
 }
 
+// Rest is judged by kinetic energy per kilogram: a thin rod turning slowly
+// about its own long axis barely moves and sleeps, while the same turn about
+// a cross axis swings its ends and keeps it awake. Floating, with no drag,
+// each keeps its spin until it sleeps.
+TEST_F(RigidbodyTest, ASpinningBodySleepsByItsKineticEnergy) {
+  struct SpinCase {
+    const char* name;
+    Vector3 spin;  // radians per second, the rod lying along y
+    bool sleeps;
+  };
+  const SpinCase cases[] = {
+      {"about its long axis", {0, 1, 0}, true},
+      {"about a cross axis", {1, 0, 0}, false},
+      {"still", {0, 0, 0}, true},
+  };
+  for (const SpinCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    World::Get().Reset();
+    GameObject* rod = Object("Rod", {0, 2, 0});
+    auto* capsule = rod->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.05f);
+    capsule->SetHeight(0.6f);
+    auto* body = rod->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetAngularDrag(0);
+    body->SetAngularVelocity(c.spin);
+    Seconds(Rigidbody::kSleepAfterSeconds + 0.25f);
+    EXPECT_EQ(body->IsSleeping(), c.sleeps);
+    EXPECT_EQ(body->angularVelocity() == Vector3::zero(), c.sleeps) << "a sleeping body is still";
+  }
+}
+
+// Rest is weighed over the bodies that touch: a light ball turning on the
+// spot (nothing rubs against a turn about the contact's normal) on a heavy
+// crate that lies still adds next to nothing per kilogram of the two, and
+// both sleep; the same ball turning alone in the air stays awake.
+TEST_F(RigidbodyTest, ALightBodyTurningOnAHeavyOneAtRestSleepsWithIt) {
+  for (bool onCrate : {true, false}) {
+    SCOPED_TRACE(onCrate ? "on the crate" : "alone");
+    World::Get().Reset();
+    Floor();
+    auto* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1})->gameObject()->AddComponent<Rigidbody>();
+    crate->SetMass(100);
+    const Vector3 at = onCrate ? Vector3{0, 1.5f, 0} : Vector3{5, 3, 0};
+    auto* ball = Sphere("Ball", at, 0.5f)->gameObject()->AddComponent<Rigidbody>();
+    ball->SetUseGravity(onCrate);
+    ball->SetAngularDrag(0);
+    Seconds(0.25f);
+    ball->SetAngularVelocity({0, 1, 0});
+    Seconds(Rigidbody::kSleepAfterSeconds + 0.25f);
+    EXPECT_EQ(ball->IsSleeping(), onCrate);
+    EXPECT_TRUE(crate->IsSleeping() || !onCrate);
+  }
+}
+
+// A body dropped on a sleeping one wakes it, and both come to rest again.
+TEST_F(RigidbodyTest, ABodyLandingOnASleepingOneWakesIt) {
+  Floor();
+  auto* below = Box("Below", {0, 0.5f, 0}, {1, 1, 1})->gameObject()->AddComponent<Rigidbody>();
+  Seconds(Rigidbody::kSleepAfterSeconds + 0.5f);
+  ASSERT_TRUE(below->IsSleeping());
+  auto* above = Box("Above", {0.3f, 2.5f, 0}, {1, 1, 1})->gameObject()->AddComponent<Rigidbody>();
+  bool woke = false;
+  for (int i = 0; i < 60 && !woke; ++i) {
+    OneStep();
+    woke = !below->IsSleeping();
+  }
+  EXPECT_TRUE(woke);
+  Seconds(4);
+  EXPECT_TRUE(below->IsSleeping());
+  EXPECT_TRUE(above->IsSleeping());
+}
+
 TEST_F(RigidbodyTest, ChildCollidersFormOneBodyWithTheirVolumeCentre) {
   GameObject* root = Object("Dumbbell", {0, 5, 0});
   auto* body = root->AddComponent<Rigidbody>();
