@@ -66,7 +66,7 @@ bool LoadPhysicsSettings(ContentErrors& errors) {
   Object* loaded = Content::Load(kPath, errors);
   auto* settings = dynamic_cast<PhysicsSettings*>(loaded);
   if (!settings) {
-    if (loaded) errors.lines.push_back(std::string(kPath) + ".json: $.type: expected \"PhysicsSettings\"");
+    if (loaded) errors.lines.push_back(std::string(kPath).append(".json: $.type: expected \"PhysicsSettings\""));
     return false;
   }
   ApplyPhysicsSettings(*settings);
