@@ -136,7 +136,9 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
       btRigidBody& rb = *m_nonStaticRigidBodies[i];
       const int state = rb.getActivationState();
       if (state == DISABLE_DEACTIVATION) continue;  // kinematic bodies
-      if (state == ISLAND_SLEEPING) {
+      if (state != ISLAND_SLEEPING && rb.getWorldTransform().getOrigin().y() < Rigidbody::kFallenOutHeight)
+        rb.setActivationState(ISLAND_SLEEPING);
+      if (rb.getActivationState() == ISLAND_SLEEPING) {
         rb.setLinearVelocity(btVector3(0, 0, 0));
         rb.setAngularVelocity(btVector3(0, 0, 0));
         continue;

@@ -130,6 +130,10 @@ class Rigidbody : public Behaviour {
   // touch it, and what it rests on leaving, wake it.
   static constexpr float kSleepEnergy = 0.005f;
   static constexpr float kSleepAfterSeconds = 0.5f;
+  // A dynamic body that has fallen this far below the world's origin (off
+  // the edge of a level) sleeps where it is: nothing is left to meet it, and
+  // it would otherwise fall, and cost every step, until its level ends.
+  static constexpr float kFallenOutHeight = -100.0f;
   void Sleep();
   void WakeUp();
   bool IsSleeping() const;

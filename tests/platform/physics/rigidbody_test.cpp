@@ -262,6 +262,23 @@ TEST_F(RigidbodyTest, ABodyLandingOnASleepingOneWakesIt) {
   EXPECT_TRUE(above->IsSleeping());
 }
 
+// A body that has fallen off the edge of everything stops falling there,
+// while one falling above that height falls on.
+TEST_F(RigidbodyTest, ABodyFallenFarBelowTheWorldSleepsWhereItIs) {
+  auto* lost = Box("Lost", {0, Rigidbody::kFallenOutHeight + 5, 0}, {1, 1, 1})->gameObject()->AddComponent<Rigidbody>();
+  auto* falling = Box("Falling", {5, 50, 0}, {1, 1, 1})->gameObject()->AddComponent<Rigidbody>();
+  lost->SetVelocity({2, 0, 0});
+  Seconds(2);
+  ASSERT_TRUE(lost->IsSleeping());
+  EXPECT_LT(lost->position().y, Rigidbody::kFallenOutHeight);
+  const Vector3 restsAt = lost->position();
+  Seconds(1);
+  EXPECT_EQ(lost->position(), restsAt);
+  EXPECT_EQ(lost->velocity(), Vector3::zero());
+  EXPECT_FALSE(falling->IsSleeping());
+  EXPECT_LT(falling->velocity().y, -10);
+}
+
 TEST_F(RigidbodyTest, ChildCollidersFormOneBodyWithTheirVolumeCentre) {
   GameObject* root = Object("Dumbbell", {0, 5, 0});
   auto* body = root->AddComponent<Rigidbody>();
