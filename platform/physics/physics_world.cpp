@@ -1,4 +1,5 @@
 #include "platform/engine/log.h"
+#include "platform/engine/scratch.h"
 #include "platform/physics/world_internal.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -239,7 +240,9 @@ void PhysicsWorld::Enter(Rigidbody* b) {
   bodyOrderDirty_ = true;
   MarkDirty(b);
   // Colliders below may now belong to this body rather than to one above it.
-  for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>())
+  Scratch<Collider*> below;  // pooled enemies and cars enter again each time they are taken
+  b->gameObject()->GetComponentsInChildren<Collider>(false, *below);
+  for (Collider* c : *below)
     if (c->state_->inWorld) MarkDirty(c);
 }
 
