@@ -161,14 +161,19 @@ void WriteArena(const fs::path& content, int enemies, int cameras = 0) {
   UseDebugLevel(content, "Arena");
 }
 
+// Enough pooled runners for the waves of a benchmark's run, whichever
+// template each wave picks.
+constexpr int kBonusWaveRunners = 16;
+
 // The shipped first bonus level made a long run: its start box puts
-// `runners` runners on the course at once, the exits are far down a long
-// yard and no wave follows, so the same runners run for the whole benchmark.
-void WriteBonusArena(const fs::path& content, int runners) {
+// `runners` runners on the course at once and the exits are far down a long
+// yard. Without waves the same runners run for the whole benchmark; with
+// them the shipped waves keep spawning from the pools on top.
+void WriteBonusArena(const fs::path& content, int runners, bool waves) {
   json level = ReadJson(content / "prefabs/levels/Bonus01.json");
   json& fields = level["root"]["components"][0]["fields"];
   fields["_startEnemiesCount"] = runners;
-  fields["_rangeCountSpawn"] = {0, 1};
+  if (!waves) fields["_rangeCountSpawn"] = {0, 1};
   fields["_levelDuration"] = 600;
   for (json& child : level["root"]["children"]) {
     const std::string name = child.value("name", "");
@@ -178,7 +183,8 @@ void WriteBonusArena(const fs::path& content, int runners) {
     }
     if (name.rfind("Exit", 0) == 0) child["position"][2] = 200;
     if (name == "Pools")
-      for (json& pool : child["children"]) pool["components"][0]["fields"]["_initElementsCount"] = runners;
+      for (json& pool : child["children"])
+        pool["components"][0]["fields"]["_initElementsCount"] = runners + (waves ? kBonusWaveRunners : 0);
   }
   WriteJson(content / "prefabs/levels/BonusArena.json", level);
   UseDebugLevel(content, "BonusArena");
@@ -301,17 +307,19 @@ void BM_CameraStationFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CameraStationFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
-// A bonus level with twenty runners on the course, their cones hidden.
+// A bonus level with twenty runners on the course, their cones hidden; with
+// the second argument 1 the waves spawn from the pools while it is measured.
 void BM_BonusLevelFrame(benchmark::State& state) {
   const int runners = int(state.range(0));
+  const bool waves = state.range(1) != 0;
   PlayDebugLevel(
-      state, [runners](const fs::path& content) { WriteBonusArena(content, runners); },
+      state, [runners, waves](const fs::path& content) { WriteBonusArena(content, runners, waves); },
       [](benchmark::State& s) {
         auto* bonus = Tarnwick::GameManager::Instance()->LevelManager()->CurrentLevel().GetLevel<Tarnwick::BonusLevel>();
         s.counters["running"] = bonus ? double(bonus->EnemiesOnLevel().size()) : 0;
       });
 }
-BENCHMARK(BM_BonusLevelFrame)->Arg(20)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_BonusLevelFrame)->Args({20, 0})->Args({20, 1})->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 // With no enemy car the road and the traffic alone.
 void BM_ChaseFrame(benchmark::State& state) {
