@@ -107,6 +107,28 @@ class Dispatcher final : public btCollisionDispatcher {
   }
 };
 
+// Bullet sizes its solver's working arrays to the largest island seen so
+// far, so each new peak of falling ragdolls reallocated them during play.
+// They are sized up front for more bodies, joints and contacts than a
+// level moves at once.
+class Solver final : public btSequentialImpulseConstraintSolver {
+ public:
+  static constexpr int kBodies = 256;
+  static constexpr int kJoints = 256;
+  static constexpr int kRows = 1024;
+
+  Solver() {
+    m_tmpSolverBodyPool.reserve(kBodies);
+    m_tmpConstraintSizesPool.reserve(kJoints);
+    m_tmpSolverNonContactConstraintPool.reserve(kRows);
+    m_orderNonContactConstraintPool.reserve(kRows);
+    m_tmpSolverContactConstraintPool.reserve(kRows);
+    m_orderTmpConstraintPool.reserve(kRows);
+    m_tmpSolverContactFrictionConstraintPool.reserve(kRows);
+    m_orderFrictionConstraintPool.reserve(kRows);
+  }
+};
+
 }  // namespace
 
 // Kinematic parts (ragdolls riding animations) move every step, and each
@@ -132,7 +154,7 @@ struct PhysicsWorld::Core {
   Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   PairFilter filter;
-  btSequentialImpulseConstraintSolver solver;
+  Solver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   int fixedLeavesAtRebuild = 0;
 };
