@@ -6,6 +6,8 @@
 // allocates nothing, and neither does subscribing again once as many
 // subscribers as now have come and gone (a pooled enemy's kill event, taken
 // and given back by each wave): removed entries are kept for new ones.
+#include "platform/engine/small_function.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,7 +20,8 @@ using Subscription = uint64_t;
 template <class... Args>
 class Event {
  public:
-  using Handler = std::function<void(Args...)>;
+  // Handlers holding a few references stay inside their entries.
+  using Handler = SmallFunction<void(Args...)>;
 
   Subscription Subscribe(Handler handler) {
     std::unique_ptr<Entry> entry;
