@@ -116,7 +116,9 @@ class BlendTree2DController {
     const Engine::Vector2 old(animator->GetFloat(data.FirstKeyAnimator2D),
                               animator->GetFloat(data.SecondKeyAnimator2D));
     if (replaceRunning) Kill(_changeStateTween2D);
-    // The entry is the owner's designer data, which outlives the blend.
+    // Only SetState blends in 2D, with an entry of the owner's designer
+    // list, which outlives the blend; a 1D blend may be given any entry and
+    // keeps its own copy.
     _changeStateTween2D.push_back(BlendTreeTiming::Progress(duration, [this, old, entry = &data](float f) {
       Engine::Animator* driven = _animator.get();
       if (!driven) return;
@@ -133,9 +135,9 @@ class BlendTree2DController {
     if (data.IsResetOnStart1D) animator->SetFloat(data.KeyAnimator, 0);
     const float old = animator->GetFloat(data.KeyAnimator);
     _changeStateTween1D.push_back(
-        BlendTreeTiming::Progress(duration, [this, old, entry = &data](float f) {
+        BlendTreeTiming::Progress(duration, [this, old, target = data.Value, key = data.KeyAnimator](float f) {
           if (Engine::Animator* driven = _animator.get())
-            driven->SetFloat(entry->KeyAnimator, Engine::Mathf::Lerp(old, entry->Value, Engine::Mathf::Clamp01(f)));
+            driven->SetFloat(key, Engine::Mathf::Lerp(old, target, Engine::Mathf::Clamp01(f)));
         }).SetEase(Tween::Ease::InOutSine));
   }
 
