@@ -161,14 +161,20 @@ void WriteArena(const fs::path& content, int enemies, int cameras = 0) {
   UseDebugLevel(content, "Arena");
 }
 
+// Enough pooled runners for the waves of a benchmark's run, whichever
+// template each wave picks.
+constexpr int kBonusWaveRunners = 16;
+
 // The shipped first bonus level made a long run: its start box puts
-// `runners` runners on the course at once, the exits are far down a long
-// yard and no wave follows, so the same runners run for the whole benchmark.
-void WriteBonusArena(const fs::path& content, int runners) {
+// `runners` runners on the course at once. Without waves the exits are far
+// down a long yard and the same runners run for the whole benchmark. With
+// them the exits stay where they are, so runners reach them and go back to
+// their pools, and the shipped waves keep taking them out again.
+void WriteBonusArena(const fs::path& content, int runners, bool waves) {
   json level = ReadJson(content / "prefabs/levels/Bonus01.json");
   json& fields = level["root"]["components"][0]["fields"];
   fields["_startEnemiesCount"] = runners;
-  fields["_rangeCountSpawn"] = {0, 1};
+  if (!waves) fields["_rangeCountSpawn"] = {0, 1};
   fields["_levelDuration"] = 600;
   for (json& child : level["root"]["children"]) {
     const std::string name = child.value("name", "");
@@ -176,9 +182,10 @@ void WriteBonusArena(const fs::path& content, int runners) {
       child["position"] = {0, -0.25, 100};
       child["components"][0]["fields"]["Size"] = {40, 0.5, 220};
     }
-    if (name.rfind("Exit", 0) == 0) child["position"][2] = 200;
+    if (name.rfind("Exit", 0) == 0 && !waves) child["position"][2] = 200;
     if (name == "Pools")
-      for (json& pool : child["children"]) pool["components"][0]["fields"]["_initElementsCount"] = runners;
+      for (json& pool : child["children"])
+        pool["components"][0]["fields"]["_initElementsCount"] = runners + (waves ? kBonusWaveRunners : 0);
   }
   WriteJson(content / "prefabs/levels/BonusArena.json", level);
   UseDebugLevel(content, "BonusArena");
@@ -249,12 +256,18 @@ bool StartGame(const fs::path& content, const fs::path& data, benchmark::State& 
   return true;
 }
 
+// Frames after the start tap before a benchmark measures: the patrols,
+// pools and buffers settle. With bonus waves, long enough for runners to
+// reach their exits and come back out of the pools.
+constexpr int kSettleFrames = 120;
+constexpr int kBonusWavesSettleFrames = 1200;
+
 // Plays frames of the content's debug level, as written by `write`, after
 // the tap that starts it; reports the frame time and allocations per frame,
 // and what `report` adds before the game stops.
 template <class Write>
 void PlayDebugLevel(benchmark::State& state, const Write& write,
-                    const std::function<void(benchmark::State&)>& report = {}, int settleFrames = 120) {
+                    const std::function<void(benchmark::State&)>& report = {}, int settleFrames = kSettleFrames) {
   fs::path root = fs::temp_directory_path() / ("tw-frame-bench-" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root);
@@ -274,7 +287,7 @@ void PlayDebugLevel(benchmark::State& state, const Write& write,
     state.SkipWithError("the level did not start");
     return;
   }
-  Frames(settleFrames);  // let the patrols, pools and buffers settle
+  Frames(settleFrames);
 
   long long allocationsBefore = Bench::allocations.load();
   long long frames = 0;
@@ -301,17 +314,22 @@ void BM_CameraStationFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CameraStationFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
-// A bonus level with twenty runners on the course, their cones hidden.
+// A bonus level with twenty runners on the course, their cones hidden; with
+// the second argument 1 the waves spawn from the pools while it is measured,
+// after a settling time in which runners have reached their exits and the
+// pools hand out copies that ran before, as they do through a level.
 void BM_BonusLevelFrame(benchmark::State& state) {
   const int runners = int(state.range(0));
+  const bool waves = state.range(1) != 0;
   PlayDebugLevel(
-      state, [runners](const fs::path& content) { WriteBonusArena(content, runners); },
+      state, [runners, waves](const fs::path& content) { WriteBonusArena(content, runners, waves); },
       [](benchmark::State& s) {
         auto* bonus = Tarnwick::GameManager::Instance()->LevelManager()->CurrentLevel().GetLevel<Tarnwick::BonusLevel>();
         s.counters["running"] = bonus ? double(bonus->EnemiesOnLevel().size()) : 0;
-      });
+      },
+      waves ? kBonusWavesSettleFrames : kSettleFrames);
 }
-BENCHMARK(BM_BonusLevelFrame)->Arg(20)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_BonusLevelFrame)->Args({20, 0})->Args({20, 1})->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 // With no enemy car the road and the traffic alone.
 void BM_ChaseFrame(benchmark::State& state) {

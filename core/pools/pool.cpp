@@ -4,6 +4,8 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
+#include <algorithm>
+
 namespace Core {
 
 // --- PoolableElement ---------------------------------------------------------
@@ -14,23 +16,26 @@ void PoolableElement::Return() {
 
 // --- PooledSet ---------------------------------------------------------------
 
-void PooledSet::Add(Engine::GameObject* copy) { items_[copy->instanceId()] = copy; }
+void PooledSet::Add(Engine::GameObject* copy) { items_.push_back({copy->instanceId(), copy}); }
 
 bool PooledSet::MoveTo(PooledSet& to, const Engine::GameObject* copy) {
-  auto it = items_.find(copy->instanceId());
+  auto it = std::find_if(items_.begin(), items_.end(),
+                         [id = copy->instanceId()](const Member& m) { return m.id == id; });
   if (it == items_.end()) return false;
-  bool live = it->second == copy;
-  auto node = items_.extract(it);
-  if (live) to.items_.insert(std::move(node));
+  Member member = std::move(*it);
+  items_.erase(it);
+  const bool live = member.copy == copy;
+  if (live) to.items_.push_back(std::move(member));
   return live;
 }
 
-Engine::GameObject* PooledSet::MoveAnyTo(PooledSet& to) {
+Engine::GameObject* PooledSet::MoveLastTo(PooledSet& to) {
   while (!items_.empty()) {
-    auto node = items_.extract(items_.begin());
-    Engine::GameObject* copy = node.mapped().get();
+    Member member = std::move(items_.back());
+    items_.pop_back();
+    Engine::GameObject* copy = member.copy.get();
     if (!copy) continue;  // destroyed elsewhere: forgotten
-    to.items_.insert(std::move(node));
+    to.items_.push_back(std::move(member));
     return copy;
   }
   return nullptr;
@@ -39,9 +44,13 @@ Engine::GameObject* PooledSet::MoveAnyTo(PooledSet& to) {
 std::vector<Engine::GameObject*> PooledSet::Live() const {
   std::vector<Engine::GameObject*> out;
   out.reserve(items_.size());
-  for (const auto& [id, ref] : items_)
-    if (ref) out.push_back(ref.get());
+  for (const Member& m : items_)
+    if (m.copy) out.push_back(m.copy.get());
   return out;
+}
+
+void PooledSet::Reserve(size_t count) {
+  if (items_.capacity() < count) items_.reserve(std::max(count, 2 * items_.capacity()));
 }
 
 // --- Pool --------------------------------------------------------------------
@@ -63,8 +72,13 @@ void Pool::InitItems() {
     if (!GetInstance(false)) return;
 }
 
+void Pool::Reserve(int idleCount) {
+  while (int(_disabledItems.size()) < idleCount)
+    if (!GetInstance(false)) return;
+}
+
 Engine::GameObject* Pool::Take() {
-  Engine::GameObject* copy = _disabledItems.MoveAnyTo(_activeItems);
+  Engine::GameObject* copy = _disabledItems.MoveLastTo(_activeItems);
   if (!copy) return GetInstance(true);
   copy->SetActive(true);
   return copy;
@@ -85,6 +99,8 @@ Engine::GameObject* Pool::GetInstance(bool isActive) {
   element->SetPool(this);
   _goToPoolableElement[copy->instanceId()] = element;
   _allItems.Add(copy);
+  _activeItems.Reserve(_allItems.size());
+  _disabledItems.Reserve(_allItems.size());
   (isActive ? _activeItems : _disabledItems).Add(copy);
   if (copy->activeSelf() != isActive) copy->SetActive(isActive);
   return copy;

@@ -40,21 +40,29 @@ class PoolableElement : public Engine::Behaviour {
 
 // Pooled copies by identity, held weakly: a copy destroyed behind the pool's
 // back (with the level it was moved into) reads as gone instead of dangling.
-// Moving a copy between sets moves its entry, so it allocates nothing.
+// Each set has room for every copy of its pool, so moving copies between
+// sets allocates nothing.
 class PooledSet {
  public:
   void Add(Engine::GameObject* copy);
   // Moves the copy into `to`; false when it is no live member.
   bool MoveTo(PooledSet& to, const Engine::GameObject* copy);
-  // Moves any live member (which one is unspecified) into `to` and returns
-  // it; null when none is left.
-  Engine::GameObject* MoveAnyTo(PooledSet& to);
+  // Moves the live member that came in last into `to` and returns it; null
+  // when none is left. A pool thus hands out the copy returned last.
+  Engine::GameObject* MoveLastTo(PooledSet& to);
+  // The live members, in the order they came in.
   std::vector<Engine::GameObject*> Live() const;
+  // Room for `count` members.
+  void Reserve(size_t count);
   // Members added and not moved out, live or not.
   size_t size() const { return items_.size(); }
 
  private:
-  std::unordered_map<uint64_t, Engine::Ref<Engine::GameObject>> items_;
+  struct Member {
+    uint64_t id = 0;
+    Engine::Ref<Engine::GameObject> copy;
+  };
+  std::vector<Member> items_;
 };
 
 // The most copies content may ask a pool to make in advance: far more than
@@ -104,6 +112,10 @@ class Pool : public Engine::Behaviour {
   // Makes the advance copies, hidden. Also run when the pool starts, so a
   // call before that doubles the count.
   void InitItems();
+  // Makes hidden copies until at least `idleCount` are idle, so that the
+  // next `idleCount` Gets copy nothing: a level warms the pools it will
+  // draw from while it is built, not in the middle of play.
+  void Reserve(int idleCount);
   Engine::GameObject* Prefab() const { return _prefab.get(); }
 
   void Start() override;

@@ -8,7 +8,7 @@ namespace Tarnwick::BlendTreeTiming {
 
 bool IsIndependentUpdate() { return GameManager::IsIndependetUpdate(); }
 
-Tween::Handle Progress(float duration, std::function<void(float)> onProgress) {
+Tween::Handle Progress(float duration, Engine::SmallFunction<void(float)> onProgress) {
   return Tween::ToValue(0, 1, duration, std::move(onProgress))
       .SetUpdate(Tween::UpdateType::Normal, IsIndependentUpdate());
 }

@@ -65,7 +65,7 @@ namespace BlendTreeTiming {
 // True while blends should run on unscaled time (the game is in slow motion).
 bool IsIndependentUpdate();
 // A 0..1 progress tween on the clock IsIndependentUpdate picks now.
-Tween::Handle Progress(float duration, std::function<void(float)> onProgress);
+Tween::Handle Progress(float duration, Engine::SmallFunction<void(float)> onProgress);
 }  // namespace BlendTreeTiming
 
 template <Engine::NamedEnum T>
@@ -84,14 +84,13 @@ class BlendTree2DController {
   BlendTree2DController(const BlendTree2DController&) = delete;
   BlendTree2DController& operator=(const BlendTree2DController&) = delete;
 
-  void SetState(T state, float duration, std::function<void()> onComplete = {}) {
+  void SetState(T state, float duration, Tween::Callback onComplete = {}) {
     _lastState = _currentState;
     _currentState = state;
     OnChangedState.Invoke(state);
     _waitOnComplete.Kill();
-    _waitOnComplete = Tween::DelayedCall(duration, [onComplete = std::move(onComplete)] {
-                        if (onComplete) onComplete();
-                      }).SetUpdate(Tween::UpdateType::Normal, BlendTreeTiming::IsIndependentUpdate());
+    _waitOnComplete = Tween::DelayedCall(duration, std::move(onComplete))
+                          .SetUpdate(Tween::UpdateType::Normal, BlendTreeTiming::IsIndependentUpdate());
     bool replaced2D = false, replaced1D = false;
     for (const BlendTreeData<T>& data : *_blendTreeDatas) {
       if (data.Key != state) continue;
@@ -117,15 +116,16 @@ class BlendTree2DController {
     const Engine::Vector2 old(animator->GetFloat(data.FirstKeyAnimator2D),
                               animator->GetFloat(data.SecondKeyAnimator2D));
     if (replaceRunning) Kill(_changeStateTween2D);
-    _changeStateTween2D.push_back(BlendTreeTiming::Progress(
-        duration, [this, old, target = data.Value2D, x = data.FirstKeyAnimator2D,
-                   y = data.SecondKeyAnimator2D](float f) {
-          Engine::Animator* driven = _animator.get();
-          if (!driven) return;
-          const Engine::Vector2 current = old + (target - old) * Engine::Mathf::Clamp01(f);
-          driven->SetFloat(x, current.x);
-          driven->SetFloat(y, current.y);
-        }));
+    // Only SetState blends in 2D, with an entry of the owner's designer
+    // list, which outlives the blend; a 1D blend may be given any entry and
+    // keeps its own copy.
+    _changeStateTween2D.push_back(BlendTreeTiming::Progress(duration, [this, old, entry = &data](float f) {
+      Engine::Animator* driven = _animator.get();
+      if (!driven) return;
+      const Engine::Vector2 current = old + (entry->Value2D - old) * Engine::Mathf::Clamp01(f);
+      driven->SetFloat(entry->FirstKeyAnimator2D, current.x);
+      driven->SetFloat(entry->SecondKeyAnimator2D, current.y);
+    }));
   }
 
   void Set1D(float duration, const BlendTreeData<T>& data, bool replaceRunning) {

@@ -37,6 +37,7 @@ void Enemy::Start() { Init(); }
 void Enemy::Init() {
   if (_isInited) return;
   _isInited = true;
+  _hittedAmmos.reserve(kStuckAmmoReserve);
   const GameManager* game = GameManager::Instance();
   if (game && game->RankController()) _enemyRankData = game->RankController()->GetEnemyRankData(RankIndex());
   _animatorController.emplace(_enemyBase ? _enemyBase->Animator() : nullptr);

@@ -171,6 +171,8 @@ class Enemy : public Engine::Behaviour {
   std::vector<IEnemyModifier*> _enemyModifiers;  // the controller's entries that have a modifier
   std::optional<AnimatorController> _animatorController;
   std::vector<Engine::Ref<Ammo>> _hittedAmmos;  // stuck in this body until ResetEnemy
+  // Room for the arrows a body usually takes, made before its first hit.
+  static constexpr size_t kStuckAmmoReserve = 4;
 
  private:
   // What the cone saw, judged from a copy (an alert may change the cone's

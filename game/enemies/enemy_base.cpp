@@ -39,8 +39,15 @@ void EnemyBase::Start() {
   if (_ragdollController) _ragdollController->Init(_animator.get());
   if (_poisonPuddle) _poisonPuddleScale = _poisonPuddle->transform()->localScale();
   // Each body fades and glows on its own copies of the shared materials: it
-  // takes them when it is built rather than in the frame of its first hit.
-  ForEachVisualRenderer([](Engine::Renderer& renderer) { renderer.material(); });
+  // takes them, and room for the fades' lists of them, when it is built
+  // rather than in the frame of its first hit.
+  size_t renderers = 0;
+  ForEachVisualRenderer([&renderers](Engine::Renderer& renderer) {
+    renderer.material();
+    ++renderers;
+  });
+  _coloressMaterials.reserve(renderers);
+  _emissionMaterials.reserve(renderers);
 }
 
 // The fades and jolts hold this component and the materials of its renderers.
@@ -183,46 +190,49 @@ void EnemyBase::ForEachVisualRenderer(F&& f) const {
 }
 
 // Variants share the body's parts, so a part listed by several gives one material.
-std::vector<Engine::Material*> EnemyBase::GetSkinnedMaterials() const {
-  std::vector<Engine::Material*> materials;
+void EnemyBase::GetSkinnedMaterials(std::vector<Engine::Material*>& materials) const {
+  materials.clear();
   ForEachVisualRenderer([&materials](Engine::Renderer& renderer) {
     if (!renderer.gameObject()->activeInHierarchy()) return;
     Engine::Material* material = renderer.material();
     if (std::find(materials.begin(), materials.end(), material) == materials.end()) materials.push_back(material);
   });
-  return materials;
 }
 
 void EnemyBase::SetEmission(Engine::Color color, float emissionValue, bool isInst) {
-  const std::vector<Engine::Material*> materials = GetSkinnedMaterials();
   _emissionTween.Kill();
+  GetSkinnedMaterials(_emissionMaterials);
   if (isInst) {
-    for (Engine::Material* material : materials) {
+    for (Engine::Material* material : _emissionMaterials) {
       material->SetColor(color);
       material->SetFloat(kEmission, emissionValue);
     }
     return;
   }
+  _emissionColor = color;
+  _emissionValue = emissionValue;
   // Each step moves on from where the last one left the material, and lands on the target at the end.
-  _emissionTween = Tween::ToValue(0, 1, kFadeDuration, [materials, color, emissionValue](float f) {
-    for (Engine::Material* material : materials) {
-      material->SetColor(Engine::Color::Lerp(material->color(), color, f));
-      material->SetFloat(kEmission, Engine::Mathf::Lerp(material->GetFloat(kEmission), emissionValue, f));
+  _emissionTween = Tween::ToValue(0, 1, kFadeDuration, [this](float f) {
+    for (Engine::Material* material : _emissionMaterials) {
+      material->SetColor(Engine::Color::Lerp(material->color(), _emissionColor, f));
+      material->SetFloat(kEmission, Engine::Mathf::Lerp(material->GetFloat(kEmission), _emissionValue, f));
     }
   });
 }
 
 void EnemyBase::SetColoress(float value, bool isInst) {
-  const std::vector<Engine::Material*> materials = GetSkinnedMaterials();
   _coloressTween.Kill();
+  GetSkinnedMaterials(_coloressMaterials);
   if (isInst) {
-    for (Engine::Material* material : materials) material->SetFloat(kColoress, value);
+    for (Engine::Material* material : _coloressMaterials) material->SetFloat(kColoress, value);
     return;
   }
-  if (materials.empty()) return;
-  const float start = materials.front()->GetFloat(kColoress);
-  _coloressTween = Tween::ToValue(0, 1, kFadeDuration, [materials, start, value](float f) {
-    for (Engine::Material* material : materials) material->SetFloat(kColoress, Engine::Mathf::Lerp(start, value, f));
+  if (_coloressMaterials.empty()) return;
+  _coloressFrom = _coloressMaterials.front()->GetFloat(kColoress);
+  _coloressTo = value;
+  _coloressTween = Tween::ToValue(0, 1, kFadeDuration, [this](float f) {
+    for (Engine::Material* material : _coloressMaterials)
+      material->SetFloat(kColoress, Engine::Mathf::Lerp(_coloressFrom, _coloressTo, f));
   });
 }
 

@@ -138,8 +138,8 @@ class EnemyBase : public Engine::Behaviour {
   void OnDestroy() override;
 
  private:
-  // The material copies of the shown model's renderers.
-  std::vector<Engine::Material*> GetSkinnedMaterials() const;
+  // The material copies of the shown model's renderers, into `materials`.
+  void GetSkinnedMaterials(std::vector<Engine::Material*>& materials) const;
   // The renderer of each visual object (skinned first), active or not.
   template <class F>
   void ForEachVisualRenderer(F&& f) const;
@@ -175,8 +175,15 @@ class EnemyBase : public Engine::Behaviour {
   std::vector<EnemyVisualData> _enemyVisualDatas;
 
   Tween::Sequence _electroBodySequence;
+  // What each fade runs on, kept here so that its tween holds only the
+  // enemy and a kill's fades allocate nothing.
   Tween::Handle _coloressTween;
+  std::vector<Engine::Material*> _coloressMaterials;
+  float _coloressFrom = 0, _coloressTo = 0;
   Tween::Handle _emissionTween;
+  std::vector<Engine::Material*> _emissionMaterials;
+  Engine::Color _emissionColor;
+  float _emissionValue = 0;
   Engine::Vector3 _poisonPuddleScale = Engine::Vector3::one();
   Engine::Ref<Tarnwick::Enemy> _enemy;
   EnemyEmotion _currentEmotion = EnemyEmotion::Default;

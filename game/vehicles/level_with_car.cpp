@@ -11,11 +11,14 @@
 #include "platform/engine/random.h"
 #include "platform/physics/queries.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Tarnwick {
 
 namespace {
+constexpr int kAdvanceCarsPerPool = 2;
+
 bool IsCarTutorialComplete() { return TutorialController::IsComplete(TutorialState::FirstShootOnLevelWithCar); }
 
 }  // namespace
@@ -31,11 +34,16 @@ void LevelWithCar::Init() {
   }
   _carsOnLevelLeft = _maxCarsOnLevel;
   if (_runtimeEnvironmantController) _runtimeEnvironmantController->Init();
+  // The shuffle bag deals each pool once a round and a dead car stays where
+  // it fell, so each pool makes its share of the level's cars in advance and
+  // none is copied during play.
+  const int templates = int(std::count_if(_cars.begin(), _cars.end(), [](const auto& car) { return bool(car); }));
+  const int carsPerPool = templates > 0 ? (_maxCarsOnLevel + templates - 1) / templates : 0;
   std::vector<Core::Pool*> pools;
   for (size_t i = 0; i < _cars.size(); ++i)
     if (_cars[i])
-      pools.push_back(Core::Pool::Create(_cars[i]->gameObject(), 2, "Pool_Car_" + std::to_string(i), transform(),
-                                         Core::PoolType::Default));
+      pools.push_back(Core::Pool::Create(_cars[i]->gameObject(), std::max(kAdvanceCarsPerPool, carsPerPool),
+                                         "Pool_Car_" + std::to_string(i), transform(), Core::PoolType::Default));
   _randomCarPools.emplace(std::move(pools));
   SetProgress(true);
 }

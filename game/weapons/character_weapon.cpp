@@ -188,7 +188,7 @@ void CharacterWeapon::Reload() {
 
 void CharacterWeapon::ShootAnimation() { _shootAnimationSequence.Kill(); }
 
-void CharacterWeapon::SetHandsState(HandsAnimationType state, float duration, std::function<void()> onComplete) {
+void CharacterWeapon::SetHandsState(HandsAnimationType state, float duration, Tween::Callback onComplete) {
   const MainCharacter* character = Character();
   Tarnwick::Hands* hands = character ? character->Hands() : nullptr;
   if (Hands::Controller* controller = hands ? hands->HandsBlendTreeController() : nullptr)
@@ -240,7 +240,10 @@ void CharacterWeapon::ResetWeapon() {
   // A super shot still charging would fire into the restarted level.
   _superShootSequence.Kill();
   _waitReloadTween.Kill();
-  if (_poolAmmo) _poolAmmo->ReturnAll();
+  if (_poolAmmo) {
+    _poolAmmo->ReturnAll();
+    _poolAmmo->Reserve(kAmmoReserve);
+  }
   Reload();
   const GameManager* game = GameManager::Instance();
   const bool isSuperShootTutorial = game && game->TutorialController() &&

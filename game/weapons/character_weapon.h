@@ -68,6 +68,10 @@ class CharacterWeapon : public Engine::Behaviour, public IAimPointerReceiver {
   static constexpr float kSuperShootPrepareDuration = 0.5f;
   static constexpr float kSuperShootChargeDuration = 1.5f;
   static constexpr float kSuperShootAimDistance = 10;
+  // Projectiles stay where they hit until the level restarts, so a level
+  // uses one per shot: the pool holds this many idle from each restart on,
+  // more than the shots a level takes, misses included.
+  static constexpr int kAmmoReserve = 24;
 
   // Once, when the game starts: the camera, the touch callbacks, the
   // projectile pool and the rest aim point one unit ahead of the weapon.
@@ -85,7 +89,8 @@ class CharacterWeapon : public Engine::Behaviour, public IAimPointerReceiver {
   virtual void Reload();
   // The weapon model's own shot animation (the gun's recoil).
   virtual void ShootAnimation();
-  // Every (re)start of a level: projectiles back to the pool, loaded and idle.
+  // Every (re)start of a level: projectiles back to the pool (topped up to
+  // kAmmoReserve idle), loaded and idle.
   // On the super-shot tutorial level only the super shot may fire first.
   virtual void ResetWeapon();
   // The aim returns to the rest point (the character is about to run).
@@ -138,7 +143,7 @@ class CharacterWeapon : public Engine::Behaviour, public IAimPointerReceiver {
  private:
   void SubscribeTouches();
   bool MayAim() const;
-  void SetHandsState(Core::HandsAnimationType state, float duration, std::function<void()> onComplete = {});
+  void SetHandsState(Core::HandsAnimationType state, float duration, Tween::Callback onComplete = {});
   // The hands shoot, then return to idle; idle and reloaded, a new shot may begin.
   void PlayShotHands();
   // (Re)starts the reload delay, on real time while the game runs slowed.

@@ -3,7 +3,11 @@
 // snapshot taken when the call starts: one added during a call is not called
 // by it, one removed during a call is still called by it (as a copied list
 // would), so a subscriber may unsubscribe itself or others safely. Invoking
-// allocates nothing.
+// allocates nothing, and neither does subscribing again once as many
+// subscribers as now have come and gone (a pooled enemy's kill event, taken
+// and given back by each wave): removed entries are kept for new ones.
+#include "platform/engine/small_function.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,13 +20,21 @@ using Subscription = uint64_t;
 template <class... Args>
 class Event {
  public:
-  using Handler = std::function<void(Args...)>;
+  // Handlers holding a few references stay inside their entries.
+  using Handler = SmallFunction<void(Args...)>;
 
   Subscription Subscribe(Handler handler) {
-    auto entry = std::make_unique<Entry>();
+    std::unique_ptr<Entry> entry;
+    if (spare_.empty()) {
+      entry = std::make_unique<Entry>();
+    } else {
+      entry = std::move(spare_.back());
+      spare_.pop_back();
+    }
     entry->id = ++nextId_;
     entry->handler = std::move(handler);
     entry->addedAt = serial_;
+    entry->removedAt = kAlive;
     entries_.push_back(std::move(entry));
     return nextId_;
   }
@@ -76,11 +88,23 @@ class Event {
     uint64_t addedAt = 0;
     uint64_t removedAt = kAlive;
   };
+  // Removed entries leave the list; their handlers (and what they hold) go now.
   void Compact() {
-    if (depth_ == 0) std::erase_if(entries_, [](const auto& e) { return e->removedAt != kAlive; });
+    if (depth_ != 0) return;
+    size_t kept = 0;
+    for (auto& e : entries_) {
+      if (e->removedAt == kAlive) {
+        entries_[kept++] = std::move(e);
+        continue;
+      }
+      e->handler = nullptr;
+      spare_.push_back(std::move(e));
+    }
+    entries_.resize(kept);
   }
 
   std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<std::unique_ptr<Entry>> spare_;
   uint64_t nextId_ = 0;
   uint64_t serial_ = 0;
   int depth_ = 0;

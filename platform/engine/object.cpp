@@ -2,6 +2,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/reflect.h"
+#include "platform/engine/scratch.h"
 #include "platform/engine/world.h"
 
 namespace Engine {
@@ -141,12 +142,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_->children_.push_back(this);
     // A child lives in its parent's scene.
     int scene = parent_->gameObject()->scene_;
-    std::vector<Transform*> stack{this};
-    while (!stack.empty()) {
-      Transform* t = stack.back();
-      stack.pop_back();
+    Scratch<Transform*> stack;  // arrows are parented to bones every shot
+    stack->push_back(this);
+    while (!stack->empty()) {
+      Transform* t = stack->back();
+      stack->pop_back();
       t->gameObject()->scene_ = scene;
-      stack.insert(stack.end(), t->children_.begin(), t->children_.end());
+      stack->insert(stack->end(), t->children_.begin(), t->children_.end());
     }
   }
   if (worldPositionStays) {

@@ -29,8 +29,28 @@ struct RootState {
 using RoutineDetail::RootState;
 
 namespace {
+// Routine frames by size, in steps of kFrameStep bytes; larger frames go to
+// the heap each time. Freed frames wait in their size's list for the next
+// routine of that size.
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kFrameClasses = 32;
+
+struct FramePool {
+  std::vector<void*> free[kFrameClasses];
+  ~FramePool() {
+    for (auto& list : free)
+      for (void* frame : list) ::operator delete(frame);
+  }
+};
+FramePool& Frames() {
+  thread_local FramePool pool;
+  return pool;
+}
+std::size_t FrameClass(std::size_t size) { return (size + kFrameStep - 1) / kFrameStep; }
+
 struct Scheduler {
   std::vector<std::unique_ptr<RootState>> states;
+  std::vector<std::unique_ptr<RootState>> spare;  // of finished routines, for the next ones
   RoutineHandle nextId = 1;
   uint64_t phaseTick = 1;
   int phaseDepth = 0;
@@ -70,10 +90,52 @@ bool IsDue(const RootState& s, Routines::Phase phase) {
   return false;
 }
 
+// Finished routines leave the list; their states are kept for reuse.
+void DropFinished() {
+  auto& states = S().states;
+  size_t kept = 0;
+  for (auto& state : states) {
+    if (state->finished)
+      S().spare.push_back(std::move(state));
+    else
+      states[kept++] = std::move(state);
+  }
+  states.resize(kept);
+}
+
 void Compact() {
-  if (S().phaseDepth == 0) std::erase_if(S().states, [](const auto& s) { return s->finished; });
+  if (S().phaseDepth == 0) DropFinished();
+}
+
+std::unique_ptr<RootState> NewState() {
+  if (S().spare.empty()) return std::make_unique<RootState>();
+  std::unique_ptr<RootState> state = std::move(S().spare.back());
+  S().spare.pop_back();
+  *state = RootState{};
+  return state;
 }
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t c = FrameClass(size);
+  if (c >= kFrameClasses) return ::operator new(size);
+  auto& list = Frames().free[c];
+  if (list.empty()) return ::operator new(c * kFrameStep);
+  void* frame = list.back();
+  list.pop_back();
+  return frame;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  const std::size_t c = FrameClass(size);
+  if (c >= kFrameClasses) return ::operator delete(frame);
+  auto& list = Frames().free[c];
+  try {
+    list.push_back(frame);
+  } catch (...) {
+    ::operator delete(frame);
+  }
+}
 
 void Routine::promise_type::unhandled_exception() {
   try {
@@ -114,7 +176,7 @@ namespace Routines {
 RoutineHandle Start(Behaviour* owner, Routine routine) {
   Routine::Handle h = routine.Release();
   if (!h) return 0;
-  auto state = std::make_unique<RootState>();
+  std::unique_ptr<RootState> state = NewState();
   state->id = S().nextId++;
   state->owner = owner;
   state->root = h;
@@ -181,7 +243,7 @@ void RunPhase(Phase phase) {
 void Clear() {
   for (auto& s : S().states)
     if (!s->finished && !s->running) Finish(*s);
-  std::erase_if(S().states, [](const auto& s) { return s->finished; });
+  DropFinished();
 }
 
 }  // namespace Routines

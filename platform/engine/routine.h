@@ -15,6 +15,7 @@
 // await another routine, which then runs as its child. Routines stop when
 // their behaviour's object is destroyed or deactivated.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -35,6 +36,12 @@ class Routine {
   struct promise_type {
     RoutineDetail::RootState* root = nullptr;
     std::coroutine_handle<> continuation;
+
+    // Frames come from blocks that ended routines gave back, so a routine
+    // started every few frames (a spawned enemy waking) allocates nothing
+    // once as many have run at once.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -1,8 +1,10 @@
 #include "platform/input/input.h"
 
+#include "platform/engine/scratch.h"
+
 #include <algorithm>
-#include <deque>
 #include <set>
+#include <vector>
 
 namespace Engine {
 
@@ -14,7 +16,9 @@ struct ButtonState {
 };
 
 struct InputState {
-  std::deque<InputEvent> queue;
+  // Fed events not yet applied, oldest first; a vector keeps its storage
+  // from frame to frame where a deque would take and free blocks.
+  std::vector<InputEvent> queue;
   ButtonState buttons[3];
   Vector2 position, lastPosition;
   std::set<std::string, std::less<>> keysHeld, keysDown, keysUp;
@@ -94,10 +98,15 @@ void Input::BeginFrame() {
   // One transition per button or key a frame: a press and release fed
   // together show as a press this frame and a release the next, as a
   // finger would.
-  std::set<std::string> changed;
-  while (!s.queue.empty()) {
-    const InputEvent& e = s.queue.front();
-    if (IsTransition(e) && !changed.insert(Target(e)).second) break;
+  Scratch<std::string> changed;
+  size_t applied = 0;
+  for (; applied < s.queue.size(); ++applied) {
+    const InputEvent& e = s.queue[applied];
+    if (IsTransition(e)) {
+      std::string target = Target(e);
+      if (std::find(changed->begin(), changed->end(), target) != changed->end()) break;
+      changed->push_back(std::move(target));
+    }
     switch (e.kind) {
       case EventKind::Down:
         s.position = e.position;
@@ -121,8 +130,8 @@ void Input::BeginFrame() {
         if (s.keysHeld.erase(e.key)) s.keysUp.insert(e.key);
         break;
     }
-    s.queue.pop_front();
   }
+  s.queue.erase(s.queue.begin(), s.queue.begin() + std::ptrdiff_t(applied));
 }
 
 void Input::Reset() { S() = InputState{}; }

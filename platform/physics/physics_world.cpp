@@ -1,4 +1,5 @@
 #include "platform/engine/log.h"
+#include "platform/engine/scratch.h"
 #include "platform/physics/world_internal.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -179,6 +180,28 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   btAlignedObjectArray<btScalar> energy_, mass_;
 };
 
+// Bullet sizes its solver's working arrays to the largest island seen so
+// far, so each new peak of falling ragdolls reallocated them during play.
+// They are sized up front for more bodies, joints and contacts than a
+// level moves at once.
+class Solver final : public btSequentialImpulseConstraintSolver {
+ public:
+  static constexpr int kBodies = 256;
+  static constexpr int kJoints = 256;
+  static constexpr int kRows = 1024;
+
+  Solver() {
+    m_tmpSolverBodyPool.reserve(kBodies);
+    m_tmpConstraintSizesPool.reserve(kJoints);
+    m_tmpSolverNonContactConstraintPool.reserve(kRows);
+    m_orderNonContactConstraintPool.reserve(kRows);
+    m_tmpSolverContactConstraintPool.reserve(kRows);
+    m_orderTmpConstraintPool.reserve(kRows);
+    m_tmpSolverContactFrictionConstraintPool.reserve(kRows);
+    m_orderFrictionConstraintPool.reserve(kRows);
+  }
+};
+
 }  // namespace
 
 // Kinematic parts (ragdolls riding animations) move every step, and each
@@ -204,7 +227,7 @@ struct PhysicsWorld::Core {
   Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   PairFilter filter;
-  btSequentialImpulseConstraintSolver solver;
+  Solver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   int fixedLeavesAtRebuild = 0;
 };
@@ -312,7 +335,9 @@ void PhysicsWorld::Enter(Rigidbody* b) {
   bodyOrderDirty_ = true;
   MarkDirty(b);
   // Colliders below may now belong to this body rather than to one above it.
-  for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>())
+  Scratch<Collider*> below;  // pooled enemies and cars enter again each time they are taken
+  b->gameObject()->GetComponentsInChildren<Collider>(false, *below);
+  for (Collider* c : *below)
     if (c->state_->inWorld) MarkDirty(c);
 }
 

@@ -251,7 +251,7 @@ namespace Tween {
 using namespace detail;
 
 Handle Path(Getter<Engine::Vector3> get, Setter<Engine::Vector3> set, std::vector<Engine::Vector3> waypoints,
-            float duration, std::function<void(Engine::Quaternion)> lookAlong) {
+            float duration, Engine::SmallFunction<void(Engine::Quaternion)> lookAlong) {
   Record& r = NewTween(duration);
   PathCore core;
   core.get = std::move(get);

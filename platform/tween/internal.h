@@ -23,7 +23,7 @@ struct ValueCore {
 struct PathCore {
   Getter<Engine::Vector3> get;
   Setter<Engine::Vector3> set;
-  std::function<void(Engine::Quaternion)> lookAlong;
+  Engine::SmallFunction<void(Engine::Quaternion)> lookAlong;
   std::vector<Engine::Vector3> waypoints;  // as given (offsets when relative)
   // Sized at creation and filled at start, so starting does not allocate.
   std::vector<Engine::Vector3> points;  // start, then the resolved waypoints

@@ -24,6 +24,7 @@
 //     moved or killed it stops processing that update.
 //   - Once started, running tweens allocate nothing per frame.
 #include "platform/engine/math.h"
+#include "platform/engine/small_function.h"
 
 #include <concepts>
 #include <cstdint>
@@ -60,7 +61,9 @@ enum class LoopType {
 
 enum class UpdateType { Normal, Late, Fixed };
 
-using Callback = std::function<void()>;
+// Closures of a few references stay inside the tween's record, so making
+// tweens and delayed calls allocates nothing.
+using Callback = Engine::SmallFunction<void()>;
 
 template <class T>
 concept Tweenable = std::same_as<T, float> || std::same_as<T, int> || std::same_as<T, Engine::Vector2> ||
@@ -231,9 +234,9 @@ class Sequence : public Controls<Sequence> {
 };
 
 template <Tweenable T>
-using Getter = std::function<T()>;
+using Getter = Engine::SmallFunction<T()>;
 template <Tweenable T>
-using Setter = std::function<void(T)>;
+using Setter = Engine::SmallFunction<void(T)>;
 
 namespace detail {
 template <Tweenable T>
@@ -266,7 +269,7 @@ Handle From(Get&& get, Set&& set, const Start& from, float duration, bool relati
 }
 
 // A value with no getter: onValue receives from..to.
-Handle ToValue(float from, float to, float duration, std::function<void(float)> onValue);
+Handle ToValue(float from, float to, float duration, Engine::SmallFunction<void(float)> onValue);
 
 // Rotation through its three Euler angles (degrees) instead of the short way,
 // so turns of 360 and more play out.
@@ -283,7 +286,7 @@ Handle ToAlpha(Getter<Engine::Color> get, Setter<Engine::Color> set, float endAl
 // the ease shapes progress along it, clamped to the path's ends.
 // lookAlong, when given, receives the rotation facing the direction of travel.
 Handle Path(Getter<Engine::Vector3> get, Setter<Engine::Vector3> set, std::vector<Engine::Vector3> waypoints,
-            float duration, std::function<void(Engine::Quaternion)> lookAlong = {});
+            float duration, Engine::SmallFunction<void(Engine::Quaternion)> lookAlong = {});
 
 // `jumps` parabolic arcs of height `power` on Y (on linear time) while the
 // position moves to `end` with the ease.

@@ -261,7 +261,7 @@ TW_VALUE_TWEEN(Engine::Color)
 
 namespace Tween {
 
-Handle ToValue(float from, float to, float duration, std::function<void(float)> onValue) {
+Handle ToValue(float from, float to, float duration, Engine::SmallFunction<void(float)> onValue) {
   return detail::MakeValue<float>(nullptr, std::move(onValue), from, to, false, false, duration);
 }
 

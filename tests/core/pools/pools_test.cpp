@@ -106,6 +106,42 @@ TEST_F(PoolTest, AReturnedCopyIsHandedOutAgainInsteadOfANewOne) {
   EXPECT_EQ(pool->transform()->childCount(), 1) << "no second copy";
 }
 
+// A level warms its pools while it is built; what it takes in play must be
+// the warmed copies, each handed out once, and a returned copy comes back
+// before the others.
+TEST_F(PoolTest, AWarmedPoolHandsOutItsIdleCopiesOnceEachAndTheOneReturnedLastFirst) {
+  Pool* pool = Pool::Create(arrow, 0, "Arrows", nullptr, PoolType::Default);
+  Frame();
+  pool->Reserve(3);
+  ASSERT_EQ(pool->transform()->childCount(), 3);
+  for (const Engine::Transform* copy : pool->transform()->children()) EXPECT_FALSE(copy->gameObject()->activeSelf());
+  pool->Reserve(2);
+  EXPECT_EQ(pool->transform()->childCount(), 3) << "already three idle";
+
+  std::set<GameObject*> taken;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* copy = pool->Get();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->activeSelf());
+    EXPECT_TRUE(taken.insert(copy).second) << "copy " << i << " was already out";
+  }
+  EXPECT_EQ(pool->transform()->childCount(), 3) << "no copy made while warmed ones were idle";
+
+  GameObject* first = *taken.begin();
+  GameObject* second = *std::next(taken.begin());
+  pool->Return(first);
+  pool->Return(second);
+  EXPECT_EQ(pool->Get(), second);
+  EXPECT_EQ(pool->Get(), first);
+  GameObject* fresh = pool->Get();
+  EXPECT_EQ(taken.count(fresh), 0u) << "a fourth copy out at once is a new one";
+  EXPECT_EQ(pool->transform()->childCount(), 4);
+
+  pool->ReturnAll();
+  pool->Reserve(4);
+  EXPECT_EQ(pool->transform()->childCount(), 4) << "every copy is idle again";
+}
+
 TEST_F(PoolTest, AdvanceCopiesAppearHiddenWhenThePoolStarts) {
   Pool* pool = Pool::Create(arrow, 2, "Arrows", nullptr, PoolType::Default);
   Pool* early = Pool::Create(arrow, 2, "Early", nullptr, PoolType::Default);

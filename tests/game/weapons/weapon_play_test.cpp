@@ -493,6 +493,9 @@ TEST_F(WeaponPlayTest, OnTheSuperShotTutorialLevelOnlyTheSuperShotMayFireFirst) 
 
 // --- the headless runner ----------------------------------------------------------
 
+// The restart warms the bow's pool, which hands out the copy it made last first.
+int LastWarmedArrow() { return Tarnwick::CharacterWeapon::kAmmoReserve - 1; }
+
 TEST_F(WeaponPlayTest, AScriptThatTapsToStartAndDragsOnTheAimingAreaFiresAnArrow) {
   const std::filesystem::path dir = Content("").parent_path().parent_path();
   std::ofstream(dir / "shot.script") << R"(wait-until state TapToPlay within 300
@@ -501,8 +504,7 @@ wait-until state Gameplay within 30
 # down low on the aiming area, the crosshair dragged toward the ground just ahead
 drag 270 200 270 60 10
 wait-until seen sound key=Core.SoundGameplay.HitGround within 120
-expect object Bow_Pool/Pooled_Arrow_0
-)";
+)" << "expect object Bow_Pool/Pooled_Arrow_" << LastWarmedArrow() << "\n";
   Headless::RunOptions options;
   options.content = Content("");
   options.dataDir = dir / "script-data";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,49 @@ TEST_F(RoutineTest, WaitUntilChecksOncePerFrame) {
   Frames(1);
   ASSERT_EQ(log.entries.size(), 1u);
   EXPECT_EQ(log.entries[0].second, 4);
+}
+
+// Frames and states of ended routines are handed to new ones: a routine
+// started while others wait, or after they ended, keeps its own locals and
+// resumes at its own wait.
+TEST_F(RoutineTest, RoutinesStartedAsOthersEndKeepTheirOwnLocalsAndWaits) {
+  std::vector<std::string> got;
+  auto tagged = [](std::vector<std::string>& got, std::string tag, int frames) -> Routine {
+    const std::string mine = tag;  // a local of the frame
+    for (int i = 0; i < frames; ++i) co_await WaitForNextFrame();
+    got.push_back(mine + "@" + std::to_string(Time::frameCount));
+  };
+  const int start = Time::frameCount;
+  host->StartCoroutine(tagged(got, "a", 1));
+  host->StartCoroutine(tagged(got, "b", 3));
+  Frames(2);  // a has ended
+  host->StartCoroutine(tagged(got, "c", 1));
+  host->StartCoroutine(tagged(got, "d", 2));
+  Frames(3);
+  auto at = [start](const char* tag, int frame) { return tag + std::string("@") + std::to_string(start + frame); };
+  EXPECT_EQ(got, (std::vector<std::string>{at("a", 1), at("b", 3), at("c", 3), at("d", 4)}));
+  EXPECT_EQ(Routines::RunningCount(), 0);
+}
+
+// Entries of unsubscribed handlers are reused by later subscribers; the
+// handler that left must hold nothing and never run again.
+TEST(Event, ASubscriberAfterOthersLeftRunsAloneAndTheLeaversHoldNothing) {
+  Event<> e;
+  auto held = std::make_shared<int>(0);
+  std::vector<std::string> got;
+  Subscription gone = e.Subscribe([&got, held] { got.push_back("gone"); });
+  e.Unsubscribe(gone);
+  EXPECT_EQ(held.use_count(), 1) << "the handler went with its subscription";
+  for (int round = 0; round < 3; ++round) {
+    Subscription now = e.Subscribe([&got, round] { got.push_back("now " + std::to_string(round)); });
+    EXPECT_NE(now, gone);
+    e.Invoke();
+    e.Unsubscribe(now);
+    e.Unsubscribe(gone);  // an old id removes nothing
+  }
+  e.Invoke();
+  EXPECT_EQ(got, (std::vector<std::string>{"now 0", "now 1", "now 2"}));
+  EXPECT_FALSE(e.HasSubscribers());
 }
 
 TEST(Event, CallsInOrderOnASnapshot) {
