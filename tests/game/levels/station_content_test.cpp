@@ -130,5 +130,23 @@ INSTANTIATE_TEST_SUITE_P(Templates, StationContentTest,
                                            "Station06", "Station07", "Station08", "Station09", "Station10",
                                            "Station11", "Station12"));
 
+// The bonus yards and the bonus road are dressed the same way, and their
+// roots carry their levels' names, as the stations' do.
+class BonusContentTest : public StationContentTest {};
+
+TEST_P(BonusContentTest, ItsSceneryHasNoColliderAndItsRootTheLevelsName) {
+  Engine::ContentErrors loadErrors;
+  auto* prefab = Engine::Content::Load<Engine::GameObject>(std::string("prefabs/levels/") + GetParam(), loadErrors);
+  ASSERT_TRUE(prefab) << loadErrors.Joined();
+  EXPECT_EQ(prefab->name(), GetParam());
+  Engine::GameObject* level = Engine::Instantiate(prefab);
+  Engine::Transform* dressing = level->transform()->Find("Scenery");
+  ASSERT_TRUE(dressing);
+  EXPECT_GT(dressing->childCount(), 0);
+  EXPECT_TRUE(dressing->gameObject()->GetComponentsInChildren<Engine::Collider>().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, BonusContentTest, ::testing::Values("Bonus01", "Bonus02", "BonusCars01"));
+
 }  // namespace
 }  // namespace LevelTests
