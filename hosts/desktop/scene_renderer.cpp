@@ -308,6 +308,8 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::Draw(int width, int height, int x, int y) {
   drawCalls_ = 0;
+  triangles_ = 0;
+  shadowTriangles_ = 0;
   gl::DepthMask(GL_TRUE);
   const std::vector<Engine::Camera*> cameras = Engine::Camera::allCameras();
   if (cameras.empty()) {
@@ -327,6 +329,7 @@ void SceneRenderer::Draw(int width, int height, int x, int y) {
     }
   const std::vector<Engine::Renderer*> renderers = Engine::World::Get().FindObjectsOfType<Engine::Renderer>();
   if (lighting.shadows) DrawShadowMap(*cameras.front(), renderers, lighting);
+  shadowTriangles_ = triangles_;
   gl::Viewport(x, y, width, height);
   for (const Engine::Camera* camera : cameras) DrawCamera(*camera, renderers, lighting);
 }
@@ -380,7 +383,8 @@ void SceneRenderer::DrawCamera(const Engine::Camera& camera, const std::vector<E
   });
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
-  for (const DrawCall& call : calls) Submit(call, camera);
+  const Engine::Frustum view = camera.frustum();
+  for (const DrawCall& call : calls) Submit(call, camera, view);
   gl::DepthMask(GL_TRUE);
   gl::Disable(GL_BLEND);
 }
@@ -464,7 +468,7 @@ void SceneRenderer::Apply(const Surface& s, const Matrix4x4& model) {
   }
 }
 
-void SceneRenderer::Submit(const DrawCall& call, const Engine::Camera& camera) {
+void SceneRenderer::Submit(const DrawCall& call, const Engine::Camera& camera, const Engine::Frustum& view) {
   if (const auto* sprite = dynamic_cast<const Engine::SpriteRenderer*>(call.renderer)) return DrawSprite(*sprite, call.material);
   if (const auto* particles = dynamic_cast<const Engine::ParticleSystemRenderer*>(call.renderer))
     return DrawParticles(*particles, call.material, camera);
@@ -479,10 +483,10 @@ void SceneRenderer::Submit(const DrawCall& call, const Engine::Camera& camera) {
     gl::Enable(GL_CULL_FACE);
     gl::CullFace(GL_BACK);
   }
-  DrawMesh(*scene_, *call.renderer);
+  DrawMesh(*scene_, *call.renderer, view);
 }
 
-bool SceneRenderer::DrawMesh(Program& p, const Engine::Renderer& renderer) {
+void SceneRenderer::DrawMesh(Program& p, const Engine::Renderer& renderer, const Engine::Frustum& view) {
   const Engine::Mesh* mesh = nullptr;
   const Engine::Transform* pose = renderer.transform();
   const auto* skinned = dynamic_cast<const Engine::SkinnedMeshRenderer*>(&renderer);
@@ -493,11 +497,19 @@ bool SceneRenderer::DrawMesh(Program& p, const Engine::Renderer& renderer) {
     if (skinned->rootBone()) pose = skinned->rootBone();
   }
   const GpuCache::MeshBuffers* buffers = mesh ? cache_.Mesh(*mesh) : nullptr;
-  if (!buffers) return false;
+  if (!buffers) return;
   const Matrix4x4 model = pose->localToWorldMatrix();
+  const bool bent = skinned && skinned->IsSkinned();
+  // The bones move a bent mesh away from its parts' boxes; the renderer's
+  // own box, already tested, holds it as it stands.
+  if (bent) {
+    runs_.assign(1, {0, uint32_t(buffers->indexCount), {}});
+  } else {
+    VisibleRuns(buffers->parts, model, view, runs_);
+    if (runs_.empty()) return;
+  }
   UploadMatrix(p("uModel"), model);
   UploadNormalMatrix(p("uNormalMatrix"), model);
-  const bool bent = skinned && skinned->IsSkinned();
   gl::Uniform1i(p("uSkinned"), bent ? 1 : 0);
   if (bent) {
     joints_.resize(skinned->bones().size());
@@ -508,10 +520,13 @@ bool SceneRenderer::DrawMesh(Program& p, const Engine::Renderer& renderer) {
   // matrices of a skeleton do not mirror).
   gl::FrontFace(!bent && Determinant3(model) < 0 ? GL_CCW : GL_CW);
   gl::BindVertexArray(buffers->vao);
-  gl::DrawElements(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr);
-  ++drawCalls_;
+  for (const MeshPart& run : runs_) {
+    gl::DrawElements(GL_TRIANGLES, GLsizei(run.count), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(size_t(run.first) * sizeof(GLuint)));
+    ++drawCalls_;
+    triangles_ += int(run.count / 3);
+  }
   gl::BindVertexArray(0);
-  return true;
 }
 
 // The sun's view of what the main camera looks at: an orthographic box
@@ -553,7 +568,7 @@ void SceneRenderer::DrawShadowMap(const Engine::Camera& camera, const std::vecto
   UploadMatrix(p("uViewProjection"), lightViewProjection);
   const Engine::Frustum reach = Engine::Frustum::FromMatrix(lightViewProjection);
   for (const Engine::Renderer* r : renderers)
-    if (CastsShadow(*r) && reach.Intersects(r->bounds())) DrawMesh(p, *r);
+    if (CastsShadow(*r) && reach.Intersects(r->bounds())) DrawMesh(p, *r, reach);
   gl::Disable(GL_POLYGON_OFFSET_FILL);
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
