@@ -337,10 +337,9 @@ void SceneRenderer::Draw(int width, int height, int x, int y) {
 void SceneRenderer::DrawCamera(const Engine::Camera& camera, const std::vector<Engine::Renderer*>& renderers,
                                const Lighting& lighting) {
   switch (camera.clearFlags()) {
-    case Engine::CameraClearFlags::Skybox:
-      gl::Clear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(camera);
-      break;
+    // The sky fills in what the opaque surfaces leave uncovered, after them,
+    // so the pixels they cover are not shaded twice.
+    case Engine::CameraClearFlags::Skybox: gl::Clear(GL_DEPTH_BUFFER_BIT); break;
     case Engine::CameraClearFlags::SolidColor: {
       const Color c = camera.backgroundColor();
       gl::ClearColor(c.r, c.g, c.b, 1);
@@ -384,7 +383,13 @@ void SceneRenderer::DrawCamera(const Engine::Camera& camera, const std::vector<E
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
   const Engine::Frustum view = camera.frustum();
-  for (const DrawCall& call : calls) Submit(call, camera, view);
+  const auto firstBlended = std::find_if(calls.begin(), calls.end(), [](const DrawCall& c) { return c.blended(); });
+  for (auto call = calls.begin(); call != firstBlended; ++call) Submit(*call, camera, view);
+  if (camera.clearFlags() == Engine::CameraClearFlags::Skybox) {
+    DrawSky(camera);
+    gl::UseProgram(p.id);
+  }
+  for (auto call = firstBlended; call != calls.end(); ++call) Submit(*call, camera, view);
   gl::DepthMask(GL_TRUE);
   gl::Disable(GL_BLEND);
 }
@@ -398,7 +403,9 @@ void SceneRenderer::DrawSky(const Engine::Camera& camera) {
   UploadColor3(p("uTop"), s.skyColor);
   UploadColor3(p("uHorizon"), s.horizonColor);
   gl::Uniform1i(p("uGradient"), s.skyMode == Engine::SkyMode::Gradient ? 1 : 0);
-  gl::Disable(GL_DEPTH_TEST);
+  // At the far plane, it shows only where the depth is still the cleared one.
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
   gl::Disable(GL_BLEND);
   gl::Disable(GL_CULL_FACE);
   gl::DepthMask(GL_FALSE);

@@ -1,7 +1,8 @@
 #pragma once
-// Draws the scene as every enabled camera sees it, in depth order: the sky
-// or the camera's clear, then opaque renderers front to back, then blended
-// ones (render queue above 2500, sprites, particles) back to front. Of a
+// Draws the scene as every enabled camera sees it, in depth order: the
+// camera's clear, opaque renderers front to back, the sky where they left
+// the view uncovered, then blended ones (render queue above 2500, sprites,
+// particles) back to front. Of a
 // big mesh (a level's combined scenery) only the parts in view are drawn.
 //
 // Surfaces are lit by the first directional light and the ambient light of
