@@ -716,6 +716,31 @@ TEST_F(DesktopWindow, MaterialsLightingAndTheInterfaceShowAsTheyShould) {
   EXPECT_EQ(Count(*shot, {255, 255, 0}, 0, 0, 240, 260), 0) << "the title stays in its box";
 }
 
+// The sky is drawn after the opaque surfaces, where they leave the view
+// uncovered, and before the blended ones, which show it through them.
+TEST_F(DesktopWindow, TheSkyShowsAroundOpaqueSurfacesAndThroughTransparentOnes) {
+  WriteProbeContent([&](const fs::path& p, const std::string& text) { Write("sky" / p, text); });
+  Write("sky/scenes/Probe.json", R"({"objects": [
+    {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
+      {"type": "Camera", "fields": {"orthographic": true, "orthographicSize": 4, "clearFlags": "Skybox"}}]},
+    {"name": "Magenta", "position": [-2, 0, 0], "components": [
+      {"type": "MeshFilter", "fields": {"primitive": "Cube"}},
+      {"type": "MeshRenderer", "fields": {"materials": ["materials/Magenta"]}}]},
+    {"name": "Glass", "position": [2, 0, 0], "components": [
+      {"type": "MeshFilter", "fields": {"primitive": "Cube"}},
+      {"type": "MeshRenderer", "fields": {"materials": ["materials/Glass"]}}]}]})");
+  StartUpSettings(dir / "sky");
+  std::string out;
+  auto shot = Screenshot((dir / "sky").string(), 3, "--width 240 --height 320", out);
+  ASSERT_TRUE(shot);
+  const auto at = [&](float x, float y) { return PixelAt(*shot, int(120 + x * 40), int(160 + y * 40)); };
+  const Rgb sky{49, 77, 121};  // the render settings' default sky
+  EXPECT_TRUE(Near(at(0, 2.5f), sky, 4)) << "the open sky: " << Text(at(0, 2.5f));
+  EXPECT_TRUE(Near(at(-2, 0), {255, 0, 255}, 4)) << "an opaque cube covers it: " << Text(at(-2, 0));
+  // Half red over the sky.
+  EXPECT_TRUE(Near(at(2, 0), {152, 38, 60}, 4)) << "seen through glass: " << Text(at(2, 0));
+}
+
 // A landscape window shows the portrait game in a strip in its middle, the
 // rest black.
 TEST_F(DesktopWindow, ALandscapeWindowShowsThePortraitGameBetweenBlackBars) {
