@@ -4,7 +4,10 @@
 // iteration, in a 540 x 960 window (Xvfb and Mesa on a machine without a
 // screen; off screen when no display is set). With and without the shadow
 // map, in the same run. TW_BENCH_CONTENT names another content folder (an
-// older one, to compare with what was shipped then).
+// older one, to compare with what was shipped then); TW_BENCH_LEVEL the
+// level index the player has reached, to show another station (8 is
+// Station08, among the heaviest in scenery).
+#include "core/prefs/prefs_container.h"
 #include "hosts/app.h"
 #include "hosts/desktop/gpu_cache.h"
 #include "hosts/desktop/scene_renderer.h"
@@ -44,6 +47,7 @@ struct Game {
     fs::create_directories(data);
     const auto problems = App::Start({content ? content : TW_CONTENT, data, 1});
     if (!problems.empty()) return error = problems.front(), false;
+    if (const char* level = std::getenv("TW_BENCH_LEVEL")) Core::PrefsContainer::SetLevel(std::atoi(level));
     window = Desktop::Window::Open("bench", kWidth, kHeight, error);
     if (!window) return false;
     cache = std::make_unique<Desktop::GpuCache>();
@@ -84,6 +88,9 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     game.window->Swap();
   }
   state.SetLabel(shadows ? "shadow map on" : "shadow map off");
+  state.counters["draws"] = game.scene->drawCalls();
+  state.counters["triangles"] = game.scene->triangles();
+  state.counters["shadow_triangles"] = game.scene->shadowTriangles();
 }
 BENCHMARK(BM_PlaySceneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -115,6 +115,12 @@ void GpuCache::Upload(const Engine::Mesh& mesh, MeshBuffers& buffers) {
     if (!mesh.colors().empty()) v.color = mesh.colors()[i];
   }
   stagedIndices_.assign(mesh.triangles().begin(), mesh.triangles().end());
+  if (mesh.boneWeights().empty()) {
+    SplitIntoParts(positions, stagedIndices_, buffers.parts);
+  } else {
+    buffers.parts.clear();
+    buffers.parts.push_back({0, uint32_t(stagedIndices_.size()), mesh.bounds()});
+  }
   gl::BindVertexArray(buffers.vao);
   gl::BindBuffer(GL_ARRAY_BUFFER, buffers.vbo);
   gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(stagedVertices_.size() * sizeof(Vertex)), stagedVertices_.data(),

@@ -3,6 +3,7 @@
 // with: made on first use, made again when the asset's version rises, and
 // freed once the asset has been destroyed.
 #include "hosts/desktop/gl_api.h"
+#include "hosts/desktop/mesh_parts.h"
 #include "platform/engine/math.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
@@ -36,6 +37,9 @@ class GpuCache {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLuint skin = 0;  // the SkinVertex buffer of a mesh with bone weights
     GLsizei indexCount = 0;
+    // The index list in parts that lie together (see mesh_parts.h); one
+    // part for a small mesh or one bent by bones.
+    std::vector<MeshPart> parts;
   };
 
   GpuCache();

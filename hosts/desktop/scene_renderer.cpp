@@ -308,6 +308,8 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::Draw(int width, int height, int x, int y) {
   drawCalls_ = 0;
+  triangles_ = 0;
+  shadowTriangles_ = 0;
   gl::DepthMask(GL_TRUE);
   const std::vector<Engine::Camera*> cameras = Engine::Camera::allCameras();
   if (cameras.empty()) {
@@ -327,6 +329,7 @@ void SceneRenderer::Draw(int width, int height, int x, int y) {
     }
   const std::vector<Engine::Renderer*> renderers = Engine::World::Get().FindObjectsOfType<Engine::Renderer>();
   if (lighting.shadows) DrawShadowMap(*cameras.front(), renderers, lighting);
+  shadowTriangles_ = triangles_;
   gl::Viewport(x, y, width, height);
   for (const Engine::Camera* camera : cameras) DrawCamera(*camera, renderers, lighting);
 }
@@ -334,10 +337,9 @@ void SceneRenderer::Draw(int width, int height, int x, int y) {
 void SceneRenderer::DrawCamera(const Engine::Camera& camera, const std::vector<Engine::Renderer*>& renderers,
                                const Lighting& lighting) {
   switch (camera.clearFlags()) {
-    case Engine::CameraClearFlags::Skybox:
-      gl::Clear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(camera);
-      break;
+    // The sky fills in what the opaque surfaces leave uncovered, after them,
+    // so the pixels they cover are not shaded twice.
+    case Engine::CameraClearFlags::Skybox: gl::Clear(GL_DEPTH_BUFFER_BIT); break;
     case Engine::CameraClearFlags::SolidColor: {
       const Color c = camera.backgroundColor();
       gl::ClearColor(c.r, c.g, c.b, 1);
@@ -380,7 +382,14 @@ void SceneRenderer::DrawCamera(const Engine::Camera& camera, const std::vector<E
   });
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
-  for (const DrawCall& call : calls) Submit(call, camera);
+  const Engine::Frustum view = camera.frustum();
+  const auto firstBlended = std::find_if(calls.begin(), calls.end(), [](const DrawCall& c) { return c.blended(); });
+  for (auto call = calls.begin(); call != firstBlended; ++call) Submit(*call, camera, view);
+  if (camera.clearFlags() == Engine::CameraClearFlags::Skybox) {
+    DrawSky(camera);
+    gl::UseProgram(p.id);
+  }
+  for (auto call = firstBlended; call != calls.end(); ++call) Submit(*call, camera, view);
   gl::DepthMask(GL_TRUE);
   gl::Disable(GL_BLEND);
 }
@@ -394,7 +403,9 @@ void SceneRenderer::DrawSky(const Engine::Camera& camera) {
   UploadColor3(p("uTop"), s.skyColor);
   UploadColor3(p("uHorizon"), s.horizonColor);
   gl::Uniform1i(p("uGradient"), s.skyMode == Engine::SkyMode::Gradient ? 1 : 0);
-  gl::Disable(GL_DEPTH_TEST);
+  // At the far plane, it shows only where the depth is still the cleared one.
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
   gl::Disable(GL_BLEND);
   gl::Disable(GL_CULL_FACE);
   gl::DepthMask(GL_FALSE);
@@ -464,7 +475,7 @@ void SceneRenderer::Apply(const Surface& s, const Matrix4x4& model) {
   }
 }
 
-void SceneRenderer::Submit(const DrawCall& call, const Engine::Camera& camera) {
+void SceneRenderer::Submit(const DrawCall& call, const Engine::Camera& camera, const Engine::Frustum& view) {
   if (const auto* sprite = dynamic_cast<const Engine::SpriteRenderer*>(call.renderer)) return DrawSprite(*sprite, call.material);
   if (const auto* particles = dynamic_cast<const Engine::ParticleSystemRenderer*>(call.renderer))
     return DrawParticles(*particles, call.material, camera);
@@ -479,10 +490,10 @@ void SceneRenderer::Submit(const DrawCall& call, const Engine::Camera& camera) {
     gl::Enable(GL_CULL_FACE);
     gl::CullFace(GL_BACK);
   }
-  DrawMesh(*scene_, *call.renderer);
+  DrawMesh(*scene_, *call.renderer, view);
 }
 
-bool SceneRenderer::DrawMesh(Program& p, const Engine::Renderer& renderer) {
+void SceneRenderer::DrawMesh(Program& p, const Engine::Renderer& renderer, const Engine::Frustum& view) {
   const Engine::Mesh* mesh = nullptr;
   const Engine::Transform* pose = renderer.transform();
   const auto* skinned = dynamic_cast<const Engine::SkinnedMeshRenderer*>(&renderer);
@@ -493,11 +504,19 @@ bool SceneRenderer::DrawMesh(Program& p, const Engine::Renderer& renderer) {
     if (skinned->rootBone()) pose = skinned->rootBone();
   }
   const GpuCache::MeshBuffers* buffers = mesh ? cache_.Mesh(*mesh) : nullptr;
-  if (!buffers) return false;
+  if (!buffers) return;
   const Matrix4x4 model = pose->localToWorldMatrix();
+  const bool bent = skinned && skinned->IsSkinned();
+  // The bones move a bent mesh away from its parts' boxes; the renderer's
+  // own box, already tested, holds it as it stands.
+  if (bent) {
+    runs_.assign(1, {0, uint32_t(buffers->indexCount), {}});
+  } else {
+    VisibleRuns(buffers->parts, model, view, runs_);
+    if (runs_.empty()) return;
+  }
   UploadMatrix(p("uModel"), model);
   UploadNormalMatrix(p("uNormalMatrix"), model);
-  const bool bent = skinned && skinned->IsSkinned();
   gl::Uniform1i(p("uSkinned"), bent ? 1 : 0);
   if (bent) {
     joints_.resize(skinned->bones().size());
@@ -508,10 +527,13 @@ bool SceneRenderer::DrawMesh(Program& p, const Engine::Renderer& renderer) {
   // matrices of a skeleton do not mirror).
   gl::FrontFace(!bent && Determinant3(model) < 0 ? GL_CCW : GL_CW);
   gl::BindVertexArray(buffers->vao);
-  gl::DrawElements(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr);
-  ++drawCalls_;
+  for (const MeshPart& run : runs_) {
+    gl::DrawElements(GL_TRIANGLES, GLsizei(run.count), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(size_t(run.first) * sizeof(GLuint)));
+    ++drawCalls_;
+    triangles_ += int(run.count / 3);
+  }
   gl::BindVertexArray(0);
-  return true;
 }
 
 // The sun's view of what the main camera looks at: an orthographic box
@@ -553,7 +575,7 @@ void SceneRenderer::DrawShadowMap(const Engine::Camera& camera, const std::vecto
   UploadMatrix(p("uViewProjection"), lightViewProjection);
   const Engine::Frustum reach = Engine::Frustum::FromMatrix(lightViewProjection);
   for (const Engine::Renderer* r : renderers)
-    if (CastsShadow(*r) && reach.Intersects(r->bounds())) DrawMesh(p, *r);
+    if (CastsShadow(*r) && reach.Intersects(r->bounds())) DrawMesh(p, *r, reach);
   gl::Disable(GL_POLYGON_OFFSET_FILL);
   gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }

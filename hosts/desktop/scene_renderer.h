@@ -1,7 +1,9 @@
 #pragma once
-// Draws the scene as every enabled camera sees it, in depth order: the sky
-// or the camera's clear, then opaque renderers front to back, then blended
-// ones (render queue above 2500, sprites, particles) back to front.
+// Draws the scene as every enabled camera sees it, in depth order: the
+// camera's clear, opaque renderers front to back, the sky where they left
+// the view uncovered, then blended ones (render queue above 2500, sprites,
+// particles) back to front. Of a
+// big mesh (a level's combined scenery) only the parts in view are drawn.
 //
 // Surfaces are lit by the first directional light and the ambient light of
 // RenderSettings, and fogged by its fog. When that light casts shadows, the
@@ -38,6 +40,10 @@ class SceneRenderer {
   void Draw(int width, int height, int x = 0, int y = 0);
   // The draw calls the last Draw made (the sky's included).
   int drawCalls() const { return drawCalls_; }
+  // The mesh triangles the last Draw sent, and those of them that went
+  // into the shadow map.
+  int triangles() const { return triangles_; }
+  int shadowTriangles() const { return shadowTriangles_; }
 
  private:
   struct Program;
@@ -55,14 +61,14 @@ class SceneRenderer {
   void DrawShadowMap(const Engine::Camera& camera, const std::vector<Engine::Renderer*>& renderers,
                      Lighting& lighting);
   bool CastsShadow(const Engine::Renderer& renderer) const;
-  // Draws a mesh renderer's or skinned renderer's mesh with `program`;
-  // false when the renderer has nothing to draw.
-  bool DrawMesh(Program& program, const Engine::Renderer& renderer);
+  // Draws the parts of a mesh renderer's or skinned renderer's mesh that
+  // meet `view` with `program` (a mesh bent by bones is drawn whole).
+  void DrawMesh(Program& program, const Engine::Renderer& renderer, const Engine::Frustum& view);
   void DrawCamera(const Engine::Camera& camera, const std::vector<Engine::Renderer*>& renderers,
                   const Lighting& lighting);
   void DrawSky(const Engine::Camera& camera);
   std::vector<DrawCall> Collect(const Engine::Camera& camera, const std::vector<Engine::Renderer*>& renderers);
-  void Submit(const DrawCall& call, const Engine::Camera& camera);
+  void Submit(const DrawCall& call, const Engine::Camera& camera, const Engine::Frustum& view);
   void Apply(const Surface& surface, const Engine::Matrix4x4& model);
   Surface SurfaceOf(const Engine::Material* material, Engine::Color tint, bool lit) const;
   void DrawSprite(const Engine::SpriteRenderer& sprite, const Engine::Material* material);
@@ -76,11 +82,14 @@ class SceneRenderer {
   GLuint shadowFramebuffer_ = 0;
   GLuint shadowTexture_ = 0;
   std::vector<Engine::Matrix4x4> joints_;
+  std::vector<MeshPart> runs_;
   GLuint skyVao_ = 0;
   GLuint particleTexture_ = 0;
   std::unique_ptr<Engine::Material> defaultMaterial_;
   std::vector<Vertex> stream_;
   int drawCalls_ = 0;
+  int triangles_ = 0;
+  int shadowTriangles_ = 0;
 };
 
 }  // namespace Desktop

@@ -2,6 +2,7 @@
 // own, and the whole window run under a virtual display, judged by the
 // pictures it writes.
 #include "hosts/desktop/font_atlas.h"
+#include "hosts/desktop/mesh_parts.h"
 #include "hosts/desktop/openal_backend.h"
 #include "hosts/desktop/placeholder_ads.h"
 #include "hosts/desktop/sdl_input.h"
@@ -156,6 +157,80 @@ TEST(DesktopText, Utf8DecodesAndMalformedBytesReadAsReplacements) {
       {"a\xC3(b", U"a\uFFFD(b"},       // a lead byte without its follower
   };
   for (const auto& [bytes, expected] : cases) EXPECT_EQ(Desktop::DecodeUtf8(bytes), expected) << bytes;
+}
+
+// A strip of triangles, one a step wide at each of `xs`, on the ground.
+struct Strip {
+  std::vector<Engine::Vector3> positions;
+  std::vector<uint32_t> indices;
+  explicit Strip(std::initializer_list<float> xs) {
+    for (const float x : xs) {
+      const auto base = uint32_t(positions.size());
+      positions.insert(positions.end(), {{x, 0, 0}, {x + 1, 0, 0}, {x, 0, 1}});
+      indices.insert(indices.end(), {base, base + 1, base + 2});
+    }
+  }
+  // The triangles as sets of corners, whatever their order in the list.
+  std::multiset<std::tuple<uint32_t, uint32_t, uint32_t>> triangles() const {
+    std::multiset<std::tuple<uint32_t, uint32_t, uint32_t>> out;
+    for (size_t i = 0; i < indices.size(); i += 3) out.insert({indices[i], indices[i + 1], indices[i + 2]});
+    return out;
+  }
+};
+
+TEST(DesktopMeshParts, TrianglesAreGroupedByWhereTheyLieAndNoneIsLostOrBent) {
+  struct Case {
+    const char* what;
+    Strip strip;
+    std::vector<std::pair<float, float>> partsFromTo;  // along x, in index order
+  };
+  const Case cases[] = {
+      {"a mesh within one cell stays whole", Strip{0, 3, 6}, {{0, 7}}},
+      {"far pieces made in turn come apart", Strip{0, 40, 2, 42}, {{0, 3}, {40, 43}}},
+      {"the cells come in a fixed order", Strip{40, 0}, {{0, 1}, {40, 41}}},
+  };
+  for (const Case& c : cases) {
+    Strip strip = c.strip;
+    const auto before = strip.triangles();
+    std::vector<Desktop::MeshPart> parts;
+    Desktop::SplitIntoParts(strip.positions, strip.indices, parts);
+    EXPECT_EQ(strip.triangles(), before) << c.what;
+    ASSERT_EQ(parts.size(), c.partsFromTo.size()) << c.what;
+    uint32_t next = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_EQ(parts[i].first, next) << c.what;
+      next += parts[i].count;
+      EXPECT_FLOAT_EQ(parts[i].bounds.min().x, c.partsFromTo[i].first) << c.what;
+      EXPECT_FLOAT_EQ(parts[i].bounds.max().x, c.partsFromTo[i].second) << c.what;
+    }
+    EXPECT_EQ(next, strip.indices.size()) << c.what;
+  }
+}
+
+TEST(DesktopMeshParts, OnlyThePartsInTheViewAreDrawnAndNeighboursInOneCall) {
+  Strip strip{0, 20, 40, 60};
+  std::vector<Desktop::MeshPart> parts;
+  Desktop::SplitIntoParts(strip.positions, strip.indices, parts);
+  ASSERT_EQ(parts.size(), 4u);
+  // Looking down on x from -5 to 25 and from 55 to 65 through two views.
+  using Engine::Matrix4x4;
+  const auto down = [](float left, float right) {
+    return Engine::Frustum::FromMatrix(Matrix4x4::Ortho(left, right, -5, 5, -10, 10));
+  };
+  std::vector<Desktop::MeshPart> runs;
+  Desktop::VisibleRuns(parts, Matrix4x4::identity(), down(-5, 25), runs);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].first, 0u);
+  EXPECT_EQ(runs[0].count, 6u);
+  // Moved by its object 40 metres along x, the first two parts are out of
+  // the first view and the last one is wholly past it.
+  const Matrix4x4 moved = Matrix4x4::TRS({-40, 0, 0}, Engine::Quaternion::identity(), Engine::Vector3::one());
+  Desktop::VisibleRuns(parts, moved, down(-5, 25), runs);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].first, 6u);
+  EXPECT_EQ(runs[0].count, 6u);
+  Desktop::VisibleRuns(parts, Matrix4x4::identity(), down(-100, -50), runs);
+  EXPECT_TRUE(runs.empty());
 }
 
 class DesktopFont : public ::testing::Test {
@@ -639,6 +714,31 @@ TEST_F(DesktopWindow, MaterialsLightingAndTheInterfaceShowAsTheyShould) {
   EXPECT_GT(left, 40) << "ink of the title left of the centre";
   EXPECT_GT(right, 40) << "ink of the title right of the centre";
   EXPECT_EQ(Count(*shot, {255, 255, 0}, 0, 0, 240, 260), 0) << "the title stays in its box";
+}
+
+// The sky is drawn after the opaque surfaces, where they leave the view
+// uncovered, and before the blended ones, which show it through them.
+TEST_F(DesktopWindow, TheSkyShowsAroundOpaqueSurfacesAndThroughTransparentOnes) {
+  WriteProbeContent([&](const fs::path& p, const std::string& text) { Write("sky" / p, text); });
+  Write("sky/scenes/Probe.json", R"({"objects": [
+    {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
+      {"type": "Camera", "fields": {"orthographic": true, "orthographicSize": 4, "clearFlags": "Skybox"}}]},
+    {"name": "Magenta", "position": [-2, 0, 0], "components": [
+      {"type": "MeshFilter", "fields": {"primitive": "Cube"}},
+      {"type": "MeshRenderer", "fields": {"materials": ["materials/Magenta"]}}]},
+    {"name": "Glass", "position": [2, 0, 0], "components": [
+      {"type": "MeshFilter", "fields": {"primitive": "Cube"}},
+      {"type": "MeshRenderer", "fields": {"materials": ["materials/Glass"]}}]}]})");
+  StartUpSettings(dir / "sky");
+  std::string out;
+  auto shot = Screenshot((dir / "sky").string(), 3, "--width 240 --height 320", out);
+  ASSERT_TRUE(shot);
+  const auto at = [&](float x, float y) { return PixelAt(*shot, int(120 + x * 40), int(160 + y * 40)); };
+  const Rgb sky{49, 77, 121};  // the render settings' default sky
+  EXPECT_TRUE(Near(at(0, 2.5f), sky, 4)) << "the open sky: " << Text(at(0, 2.5f));
+  EXPECT_TRUE(Near(at(-2, 0), {255, 0, 255}, 4)) << "an opaque cube covers it: " << Text(at(-2, 0));
+  // Half red over the sky.
+  EXPECT_TRUE(Near(at(2, 0), {152, 38, 60}, 4)) << "seen through glass: " << Text(at(2, 0));
 }
 
 // A landscape window shows the portrait game in a strip in its middle, the
