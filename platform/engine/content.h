@@ -104,6 +104,13 @@ int BuildScene(std::string_view name, ContentErrors& errors);
 // Returns every problem found.
 ContentErrors CheckAll();
 
+// Checks what a game loads before its first frame, as CheckAll checks the
+// files it reaches: builds each of `scenes` the same way, with the design
+// checks of a start (LoadContext::checksEveryFile false), and reports every
+// problem of those scenes and of each file in the cache, loaded by them or
+// before. What loaded stays cached, so that the game starts on it.
+ContentErrors CheckStart(const std::vector<std::string>& scenes);
+
 }  // namespace Content
 
 // Engine-level scene switching. A switch replaces every scene but the
