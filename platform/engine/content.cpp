@@ -666,7 +666,7 @@ ContentErrors CheckAll() {
       }
     } else {
       std::string path = ext == ".json" ? (rel.parent_path() / rel.stem()).generic_string() : rel.generic_string();
-      Load(path, errors);
+      if (const auto* asset = dynamic_cast<const Asset*>(Load(path, errors))) asset->CheckWhole(errors.lines);
     }
     all.lines.insert(all.lines.end(), errors.lines.begin(), errors.lines.end());
   }

@@ -45,6 +45,9 @@ class Asset : public Object {
   // Checks that need the whole asset, run once its fields have loaded; each
   // problem is a content error line ("FILE: PATH: expected ...").
   virtual void CheckLoaded(std::vector<std::string>& problems) const {}
+  // What the game reads of the file only when it first needs it (a
+  // texture's pixels), read now: check-content checks every file whole.
+  virtual void CheckWhole(std::vector<std::string>& problems) const {}
 
  private:
   std::string path_;
