@@ -6,6 +6,7 @@
 #include "core/settings/settings.h"
 #include "game/game_types.h"
 #include "game/services/analytics_manager.h"
+#include "hosts/content_check.h"
 #include "platform/animation/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/content.h"
@@ -63,10 +64,14 @@ std::vector<std::string> Start(const Setup& setup) {
     problems.push_back(setup.content.generic_string() + ": expected a content folder");
     return problems;
   }
-  if (!setup.contentChecked) Engine::Content::SetRoot(setup.content);
+  Engine::Content::SetRoot(setup.content);
   Engine::Random::InitState(setup.seed);
   std::filesystem::path dataDir = setup.dataDir.empty() ? Engine::DefaultDataDir() : setup.dataDir;
   Engine::Prefs::SetStore(Engine::SqlitePrefs::Open(dataDir));
+  if (setup.checkContent) {
+    problems = CheckStart();
+    if (!problems.empty()) return problems;
+  }
   Engine::ContentErrors errors;
   Engine::LoadPhysicsSettings(errors);
   if (auto* publisher = Engine::Content::Load<Engine::PublisherSettings>("Resources/Engine/PublisherSettings", errors))

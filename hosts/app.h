@@ -13,9 +13,10 @@ struct Setup {
   std::filesystem::path content = "content";
   std::filesystem::path dataDir;  // empty: the user's data folder
   uint64_t seed = 1;
-  // CheckContent(content, AfterCheck::KeepLoaded) found no problem just
-  // before: the game starts on what the check loaded.
-  bool contentChecked = false;
+  // `run` and `play`: Start checks what the first frames need (CheckStart)
+  // once the preference store is open, since the first level is the stored
+  // level index's, and the game starts on what the check loaded.
+  bool checkContent = false;
 };
 
 // Registers every reflected type of every module. Safe to call again.
@@ -25,7 +26,8 @@ void RegisterTypes();
 // frame loop, once per process.
 void InstallServices();
 
-// Returns the problems that stop the game from starting (each one line).
+// Returns the problems that stop the game from starting (each one line),
+// those of CheckStart first when asked for.
 std::vector<std::string> Start(const Setup& setup);
 
 // Once the first scene is built: the problems that stop its start-up (the

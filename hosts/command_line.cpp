@@ -26,7 +26,7 @@
 namespace {
 
 int CheckContentCommand(const std::filesystem::path& dir) {
-  const std::vector<std::string> problems = App::CheckContent(dir, App::AfterCheck::DropLoaded);
+  const std::vector<std::string> problems = App::CheckContent(dir);
   for (const auto& line : problems) std::cout << line << "\n";
   if (!problems.empty()) {
     std::cerr << problems.size() << " problem(s) in " << dir.generic_string() << "\n";

@@ -53,14 +53,20 @@ void LevelManager::CheckDesign(Engine::LoadContext& context) const {
       context.Error("a level template that loads (" +
                     (errors.lines.empty() ? "\"" + level.path() + "\" does not" : errors.lines.front()) + ")");
   };
+  // A game about to start loads only the template its first level is built
+  // from; every other one loads, and is reported, when its level is built.
+  const Engine::LazyRef<LevelBase>& current = LevelTemplate(Core::PrefsContainer::Level());
+  auto isChecked = [&](const Engine::LazyRef<LevelBase>& level) {
+    return context.checksEveryFile() || &level == &current;
+  };
   auto everyEntry = [&](const char* field, const TemplateList& levels) {
     context.Push(field);
     for (size_t i = 0; i < levels.size(); ++i) {
       context.Push(i);
-      if (levels[i])
-        checkTemplate(levels[i]);
-      else
+      if (!levels[i])
         context.Error("a level template, not null");
+      else if (isChecked(levels[i]))
+        checkTemplate(levels[i]);
       context.Pop();
     }
     context.Pop();
@@ -68,7 +74,7 @@ void LevelManager::CheckDesign(Engine::LoadContext& context) const {
   if (_isUseDebugLevel) {
     if (_debugLevel) {
       context.Push("_debugLevel");
-      checkTemplate(_debugLevel);
+      checkTemplate(_debugLevel);  // the current level at every index
       context.Pop();
     } else {
       problem("_debugLevel", "a level template while _isUseDebugLevel is set");

@@ -54,7 +54,8 @@ class LevelManager : public Engine::Behaviour {
 
   // Every stored level index must find a template: with the debug switch on
   // the debug level; else the start list, then the loop list for ever. Loads
-  // every template, so that their own checks run too (check-content only).
+  // the template of the stored level index, so that its own checks run too;
+  // check-content (LoadContext::checksEveryFile) loads every template.
   void CheckDesign(Engine::LoadContext& context) const override;
 
   // Once, when the game starts: fills the bag of car destruction effects.

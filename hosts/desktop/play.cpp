@@ -1,7 +1,6 @@
 #include "hosts/desktop/play.h"
 
 #include "core/prefs/game_clock.h"
-#include "hosts/content_check.h"
 #include "hosts/desktop/font_atlas.h"
 #include "hosts/desktop/gl_api.h"
 #include "hosts/desktop/gpu_cache.h"
@@ -290,9 +289,6 @@ int Play(const PlayOptions& options) {
                        "found \"" + options.now + "\"");
   // A recorded run needs a clock that a replay can set again.
   if (!now && !options.record.empty()) now = Headless::RecordableNow();
-  // The whole folder first: the play scene loads behind the loading page, and
-  // a broken one would leave that page up for ever.
-  if (problems.empty()) problems = App::CheckContent(options.setup.content, App::AfterCheck::KeepLoaded);
   for (const auto& problem : problems) std::cerr << problem << "\n";
   if (!problems.empty()) return 2;
   // The trace hears the start-up too, as headless.
@@ -301,8 +297,10 @@ int Play(const PlayOptions& options) {
     std::cerr << options.drive.trace.generic_string() << ": cannot write the trace\n";
     return 2;
   }
+  // What the first frames load is checked first: the play scene loads behind
+  // the loading page, and a broken one would leave that page up for ever.
   App::Setup setup = options.setup;
-  setup.contentChecked = true;
+  setup.checkContent = true;
   problems = App::Start(setup);
   for (const auto& problem : problems) std::cerr << problem << "\n";
   if (!problems.empty()) return 2;

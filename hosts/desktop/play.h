@@ -1,8 +1,8 @@
 #pragma once
 // `tarnwick play`: the game in a window, played with the mouse standing in
-// for the finger. It starts as the headless runner does (App::CheckContent,
-// App::Start, then the first scene of the build list) and draws every frame
-// it runs.
+// for the finger. It starts as the headless runner does (App::Start with its
+// content check, then the first scene of the build list) and draws every
+// frame it runs.
 #include "hosts/app.h"
 #include "hosts/headless/driver.h"
 #include "platform/render/camera.h"

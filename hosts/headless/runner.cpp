@@ -2,7 +2,6 @@
 
 #include "core/prefs/game_clock.h"
 #include "hosts/app.h"
-#include "hosts/content_check.h"
 #include "hosts/headless/driver.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
@@ -64,9 +63,6 @@ int Run(const RunOptions& options) {
   }
   // A recorded run needs a clock that a replay can set again.
   if (!now && !options.record.empty()) now = RecordableNow();
-  // The whole folder first: a broken file that the first frames do not
-  // reach would otherwise surface minutes later, or never.
-  if (problems.empty()) problems = App::CheckContent(options.content, App::AfterCheck::KeepLoaded);
   for (const auto& p : problems) std::cerr << p << "\n";
   if (!problems.empty()) return 2;
 
@@ -90,8 +86,10 @@ int Run(const RunOptions& options) {
     return traced ? status : traceLost();
   };
 
+  // What the first frames load is checked before the first frame; a broken
+  // file they do not reach is reported when the game first loads it.
   problems = App::Start(
-      {.content = options.content, .dataDir = options.dataDir, .seed = options.seed, .contentChecked = true});
+      {.content = options.content, .dataDir = options.dataDir, .seed = options.seed, .checkContent = true});
   for (const auto& p : problems) std::cerr << p << "\n";
   if (!problems.empty()) return finish(2);
   if (options.replay && options.replay->header.adsInWindow) Engine::Publisher::SetPresenter(&heldAds);

@@ -585,8 +585,11 @@ std::vector<Object*> LoadAll(std::string_view folder, ContentErrors& errors) {
 int FolderReads() { return S().folderReads; }
 
 namespace {
-// With `checkDesign` (check-content) the components' design checks run too.
-int BuildSceneFile(std::string_view name, bool checkDesign, ContentErrors& errors) {
+// Which design checks of the components a scene build runs: none when the
+// game builds it, those of a game about to start, or check-content's.
+enum class DesignChecks { None, Start, EveryFile };
+
+int BuildSceneFile(std::string_view name, DesignChecks checks, ContentErrors& errors) {
   fs::path file = S().root / "scenes" / (std::string(name) + ".json");
   std::string label = Label(file);
   if (name.empty() || !SafeContentPath(name)) {
@@ -617,7 +620,8 @@ int BuildSceneFile(std::string_view name, bool checkDesign, ContentErrors& error
       }
     builder.Pop();
     builder.LoadPendingFields();
-    if (checkDesign && builder.ok()) builder.CheckDesign();
+    builder.SetChecksEveryFile(checks == DesignChecks::EveryFile);
+    if (checks != DesignChecks::None && builder.ok()) builder.CheckDesign();
   }
   if (!builder.ok()) {
     errors.lines.insert(errors.lines.end(), builder.errors().begin(), builder.errors().end());
@@ -628,7 +632,18 @@ int BuildSceneFile(std::string_view name, bool checkDesign, ContentErrors& error
 }
 }  // namespace
 
-int BuildScene(std::string_view name, ContentErrors& errors) { return BuildSceneFile(name, false, errors); }
+int BuildScene(std::string_view name, ContentErrors& errors) {
+  return BuildSceneFile(name, DesignChecks::None, errors);
+}
+
+namespace {
+// A scene built with its design checks into a scratch world state that is
+// thrown away.
+void CheckSceneFile(std::string_view name, DesignChecks checks, ContentErrors& errors) {
+  int scene = BuildSceneFile(name, checks, errors);
+  if (scene >= 0) World::Get().UnloadScene(scene);
+}
+}  // namespace
 
 ContentErrors CheckAll() {
   ContentErrors all;
@@ -647,15 +662,29 @@ ContentErrors CheckAll() {
       if (rel.stem() == "build") {
         Scenes::BuildList(errors);
       } else {
-        int scene = BuildSceneFile(rel.stem().string(), true, errors);
-        if (scene >= 0) World::Get().UnloadScene(scene);
+        CheckSceneFile(rel.stem().string(), DesignChecks::EveryFile, errors);
       }
     } else {
       std::string path = ext == ".json" ? (rel.parent_path() / rel.stem()).generic_string() : rel.generic_string();
-      Load(path, errors);
+      if (const auto* asset = dynamic_cast<const Asset*>(Load(path, errors))) asset->CheckWhole(errors.lines);
     }
     all.lines.insert(all.lines.end(), errors.lines.begin(), errors.lines.end());
   }
+  return all;
+}
+
+ContentErrors CheckStart(const std::vector<std::string>& scenes) {
+  // File by file in path order, as CheckAll reports them.
+  std::map<fs::path, std::vector<std::string>> byFile;
+  for (const std::string& name : scenes) {
+    ContentErrors errors;
+    CheckSceneFile(name, DesignChecks::Start, errors);
+    byFile[fs::path("scenes") / (name + ".json")] = std::move(errors.lines);
+  }
+  for (const auto& [path, entry] : S().cache)
+    if (!entry.errors.ok()) byFile[FileLabel(path)] = entry.errors.lines;
+  ContentErrors all;
+  for (const auto& [file, lines] : byFile) all.lines.insert(all.lines.end(), lines.begin(), lines.end());
   return all;
 }
 

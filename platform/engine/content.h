@@ -45,6 +45,9 @@ class Asset : public Object {
   // Checks that need the whole asset, run once its fields have loaded; each
   // problem is a content error line ("FILE: PATH: expected ...").
   virtual void CheckLoaded(std::vector<std::string>& problems) const {}
+  // What the game reads of the file only when it first needs it (a
+  // texture's pixels), read now: check-content checks every file whole.
+  virtual void CheckWhole(std::vector<std::string>& problems) const {}
 
  private:
   std::string path_;
@@ -103,6 +106,13 @@ int BuildScene(std::string_view name, ContentErrors& errors);
 // away, after the design checks of their components: Component::CheckDesign).
 // Returns every problem found.
 ContentErrors CheckAll();
+
+// Checks what a game loads before its first frame, as CheckAll checks the
+// files it reaches: builds each of `scenes` the same way, with the design
+// checks of a start (LoadContext::checksEveryFile false), and reports every
+// problem of those scenes and of each file in the cache, loaded by them or
+// before. What loaded stays cached, so that the game starts on it.
+ContentErrors CheckStart(const std::vector<std::string>& scenes);
 
 }  // namespace Content
 

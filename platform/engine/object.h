@@ -106,9 +106,9 @@ class Component : public Object {
   template <class V>
   void Reflect(V&) {}
   // Designer errors that the game leaves unguarded while it plays (a list it
-  // picks from left empty), found by check-content once the scene holding
-  // the component has loaded. `context` stands at the component's fields;
-  // each problem is one Error there.
+  // picks from left empty), found by check-content, and by a game before its
+  // first frame, once the scene holding the component has loaded. `context`
+  // stands at the component's fields; each problem is one Error there.
   virtual void CheckDesign(LoadContext& context) const {}
 
  private:

@@ -61,6 +61,13 @@ class LoadContext {
   bool ok() const { return errors_.empty(); }
   void AddErrors(const std::vector<std::string>& more) { errors_.insert(errors_.end(), more.begin(), more.end()); }
 
+  // Whether the design checks (Component::CheckDesign) run for check-content,
+  // which checks every file: a component then also checks the files it
+  // names to load only later (the level templates of the catalogue). A game
+  // about to start checks only what its first frames load.
+  bool checksEveryFile() const { return checksEveryFile_; }
+  void SetChecksEveryFile(bool every) { checksEveryFile_ = every; }
+
   // A reference text: "#id", "#id/Child/Path" or an asset path. Returns the
   // target or null with the reason in `why`.
   virtual Object* Resolve(std::string_view ref, std::string& why) = 0;
@@ -69,6 +76,7 @@ class LoadContext {
   std::string file_;
   std::vector<std::string> path_;
   std::vector<std::string> errors_;
+  bool checksEveryFile_ = false;
 };
 
 // Maps the originals of an Instantiate to their copies.

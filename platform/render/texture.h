@@ -28,15 +28,18 @@ class Texture : public Asset {
 
   // Reads a PNG (or another format the image decoder knows); null when the
   // file is missing or not an image, with `error` saying what was expected,
-  // as content errors do.
+  // as content errors do. Only the image's header is read now: the pixels are
+  // decoded when first asked for, since a headless run never draws them and
+  // the icon atlas alone is megabytes.
   static std::unique_ptr<Texture> LoadFile(const std::filesystem::path& file, std::string& error);
   // Decodes an image file held in memory.
   static std::unique_ptr<Texture> Decode(std::span<const uint8_t> encoded, std::string& error);
 
   int width() const { return width_; }
   int height() const { return height_; }
-  // width * height * 4 bytes, bottom row first.
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // width * height * 4 bytes, bottom row first. A file's image that turns
+  // out not to decode is logged and left clear.
+  const std::vector<uint8_t>& pixels() const;
   // Replaces the image; `rgba` holds width * height * 4 bytes, bottom row first.
   // Returns false (and keeps the old image) when the sizes do not match.
   bool SetPixels(int width, int height, std::span<const uint8_t> rgba);
@@ -45,10 +48,19 @@ class Texture : public Asset {
   // Rises with every change of the pixels, so a GPU copy knows when it is stale.
   uint32_t version() const { return version_; }
 
+  // check-content decodes the image now.
+  void CheckWhole(std::vector<std::string>& problems) const override;
+
  private:
+  // Decodes the file's bytes kept by LoadFile, once; true when this call
+  // found that they do not decode (the problem is kept).
+  bool DecodeKept() const;
+
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
+  mutable std::string encoded_;        // a file's bytes until its pixels are decoded
+  mutable std::string decodeProblem_;  // the content error line when they did not decode
   uint32_t version_ = 0;
 };
 

@@ -63,6 +63,14 @@ class RunnerTest : public ::testing::Test {
   }
   fs::path dir;
 };
+
+// A script's start: the cheat menu's level window, open on the start page.
+const std::string kOpenLevelCheats = R"(wait-until state TapToPlay within 300
+key Escape
+wait-until object CheatMenu(Clone)/Canvas/Cheat_Menu within 5
+click CheatMenu(Clone)/Canvas/Cheat_Menu/Body/Level_Manipulation>>
+wait-until object CheatMenu(Clone)/Canvas/Level_Manipulation within 5
+)";
 }  // namespace
 
 TEST_F(RunnerTest, AScriptThatHoldsExitsZeroAndTracesTheRun) {
@@ -324,12 +332,7 @@ TEST_F(RunnerTest, BadArgumentsAreNamedWithTheAllowedValuesInWords) {
 TEST_F(RunnerTest, TheRatePromptComesADayAfterItsLevelAndFourStarsOpenTheStorePage) {
   const fs::path trace = dir / "t.jsonl";
   auto r = Tarnwick(Run("--development --now 2027-03-01T10:00:00+01:00 --trace " + trace.string() + " --script " +
-                        Script(R"(
-wait-until state TapToPlay within 120
-key Escape
-wait-until object CheatMenu(Clone)/Canvas/Cheat_Menu within 5
-click CheatMenu(Clone)/Canvas/Cheat_Menu/Body/Level_Manipulation>>
-wait-until object CheatMenu(Clone)/Canvas/Level_Manipulation within 5
+                        Script(kOpenLevelCheats + R"(
 click CheatMenu(Clone)/Canvas/Level_Manipulation/Body/Next_level
 wait-until pref Level == 1 within 60
 click CheatMenu(Clone)/Canvas/Level_Manipulation/Body/Next_level
@@ -516,6 +519,10 @@ struct BrokenContent {
   const char* what;
   std::function<void(const fs::path&)> breakIt;
   const char* expected;
+  int storedLevel = 0;  // the level index the run starts on
+  // The broken file is not one the first frames load: check-content rejects
+  // it, a run starts and meets it when the game loads it.
+  bool runStarts = false;
 };
 
 nlohmann::json ReadJson(const fs::path& file) { return nlohmann::json::parse(std::ifstream(file)); }
@@ -530,12 +537,11 @@ void PatchLevelManager(const fs::path& content, const std::function<void(nlohman
   WriteJson(content / "scenes/Game.json", scene);
 }
 
+void CutShort(const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }
+
 std::vector<BrokenContent> BrokenContents() {
   return {
-      {"a prefab cut short",
-       [](const fs::path& c) {
-         fs::resize_file(c / "prefabs/weapons/Arrow.json", fs::file_size(c / "prefabs/weapons/Arrow.json") / 2);
-       },
+      {"a prefab cut short", [](const fs::path& c) { CutShort(c / "prefabs/weapons/Arrow.json"); },
        "prefabs/weapons/Arrow.json: $: expected valid JSON"},
       {"an empty folder", [](const fs::path& c) { fs::remove_all(c); fs::create_directories(c); },
        "scenes/build.json: $: expected a readable file"},
@@ -568,22 +574,31 @@ std::vector<BrokenContent> BrokenContents() {
       {"a null start level",
        [](const fs::path& c) { PatchLevelManager(c, [](nlohmann::json& f) { f["_startLevels"][1] = nullptr; }); },
        "fields._startLevels[1]: expected a level template, not null"},
-      {"a level template cut short, which the first frames do not build",
-       [](const fs::path& c) {
-         fs::resize_file(c / "prefabs/levels/Station12.json", fs::file_size(c / "prefabs/levels/Station12.json") / 2);
-       },
-       "prefabs/levels/Station12.json: $: expected valid JSON"},
+      {.what = "a level template cut short, which the first frames do not build",
+       .breakIt = [](const fs::path& c) { CutShort(c / "prefabs/levels/Station12.json"); },
+       .expected = "prefabs/levels/Station12.json: $: expected valid JSON",
+       .runStarts = true},
+      {"the first level's template cut short", [](const fs::path& c) { CutShort(c / "prefabs/levels/Station01.json"); },
+       "fields._startLevels[0]: expected a level template that loads (prefabs/levels/Station01.json: $: expected "
+       "valid JSON"},
+      {.what = "the stored level's template cut short",
+       .breakIt = [](const fs::path& c) { CutShort(c / "prefabs/levels/Station12.json"); },
+       .expected = "fields._loopLevels[5]: expected a level template that loads (prefabs/levels/Station12.json: $: "
+                   "expected valid JSON",
+       .storedLevel = 15},
       {"a level template that is not there",
        [](const fs::path& c) {
          PatchLevelManager(c, [](nlohmann::json& f) { f["_loopLevels"][0] = "prefabs/levels/Gone"; });
        },
        "fields._loopLevels[0]: expected a reference that exists (there is no file \"prefabs/levels/Gone.json\")"},
-      {"a level template that holds no level",
-       [](const fs::path& c) {
-         PatchLevelManager(c, [](nlohmann::json& f) { f["_startLevels"][2] = "prefabs/weapons/Arrow"; });
-       },
-       "fields._startLevels[2]: expected a level template that loads (prefabs/weapons/Arrow.json: $: expected a "
-       "LevelBase"},
+      {.what = "a level template that holds no level",
+       .breakIt =
+           [](const fs::path& c) {
+             PatchLevelManager(c, [](nlohmann::json& f) { f["_startLevels"][2] = "prefabs/weapons/Arrow"; });
+           },
+       .expected = "fields._startLevels[2]: expected a level template that loads (prefabs/weapons/Arrow.json: $: "
+                   "expected a LevelBase",
+       .runStarts = true},
       {"a float out of range",
        [](const fs::path& c) { PatchLevelManager(c, [](nlohmann::json& f) { f["_offsetCameraLookBySide"] = 1e39; }); },
        "fields._offsetCameraLookBySide: expected a number from -3.4e38 to 3.4e38"},
@@ -591,22 +606,53 @@ std::vector<BrokenContent> BrokenContents() {
 }
 }  // namespace
 
-// A run checks the whole folder as check-content does before its first
-// frame, and stops with the same lines.
+// check-content checks every file. A run checks what its first frames load
+// (its first level's template among them) before its first frame, and stops
+// with the same lines.
 TEST_F(RunnerTest, CheckContentAndRunRejectAFolderTheGameCannotRun) {
   const fs::path content = dir / "content";
   for (const BrokenContent& broken : BrokenContents()) {
     fs::remove_all(content);
     fs::copy(TW_CONTENT, content, fs::copy_options::recursive);
     broken.breakIt(content);
-    for (const std::string& command :
-         {"check-content " + content.string(),
-          "run --headless --frames 2 --content " + content.string() + " --data-dir " + (dir / "data").string()}) {
-      auto r = Tarnwick(command);
-      EXPECT_EQ(r.status, 2) << broken.what << ": " << command << "\n" << r.out;
-      EXPECT_NE(r.out.find(broken.expected), std::string::npos) << broken.what << ": " << command << "\n" << r.out;
+    auto check = Tarnwick("check-content " + content.string());
+    EXPECT_EQ(check.status, 2) << broken.what << ": check-content\n" << check.out;
+    EXPECT_NE(check.out.find(broken.expected), std::string::npos) << broken.what << ": check-content\n" << check.out;
+
+    fs::remove_all(dir / "data");
+    if (broken.storedLevel != 0) Engine::SqlitePrefs::Open(dir / "data")->SetInt("Level", broken.storedLevel);
+    auto run = Tarnwick("run --headless --frames 2 --content " + content.string() + " --data-dir " +
+                        (dir / "data").string());
+    if (broken.runStarts) {
+      EXPECT_EQ(run.status, 0) << broken.what << ": run\n" << run.out;
+      EXPECT_EQ(run.out.find(broken.expected), std::string::npos) << broken.what << ": run\n" << run.out;
+    } else {
+      EXPECT_EQ(run.status, 2) << broken.what << ": run\n" << run.out;
+      EXPECT_NE(run.out.find(broken.expected), std::string::npos) << broken.what << ": run\n" << run.out;
     }
   }
+}
+
+// A level template that the first frames do not build is reported when its
+// level is built, with its file's errors; the game goes on.
+TEST_F(RunnerTest, ABrokenLevelTemplateIsReportedWhenItsLevelIsBuilt) {
+  const fs::path content = dir / "content";
+  fs::copy(TW_CONTENT, content, fs::copy_options::recursive);
+  CutShort(content / "prefabs/levels/Station12.json");
+  Engine::SqlitePrefs::Open(dir / "data")->SetInt("Level", 14);
+  auto r = Tarnwick("run --headless --development --content " + content.string() + " --data-dir " +
+                    (dir / "data").string() + " --script " + Script(kOpenLevelCheats + R"(
+click CheatMenu(Clone)/Canvas/Level_Manipulation/Body/Next_level
+wait-until pref Level == 15 within 60
+wait 30
+)"));
+  EXPECT_EQ(r.status, 0) << r.out;
+  const size_t fileLine = r.out.find("prefabs/levels/Station12.json: $: expected valid JSON");
+  EXPECT_NE(fileLine, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("LevelManager: level index 15 cannot be built: \"prefabs/levels/Station12\" does not load",
+                       fileLine),
+            std::string::npos)
+      << r.out;
 }
 
 TEST_F(RunnerTest, TheShippedContentIsClean) {

@@ -100,6 +100,15 @@ class Roster : public Behaviour {
     Behaviour::Reflect(v);
     v("Next", Next);
   }
+  // check-content reads the named file too; a game about to start leaves it
+  // until it is asked for.
+  void CheckDesign(LoadContext& context) const override {
+    ContentErrors errors;
+    if (!context.checksEveryFile() || !Next || Next.Get(errors)) return;
+    context.Push("Next");
+    context.Error("a guard that loads");
+    context.Pop();
+  }
   LazyRef<Guard> Next;
 };
 
@@ -318,6 +327,34 @@ TEST_F(ContentTest, CheckAllReportsEveryProblemOfEveryFile) {
   ASSERT_EQ(all.lines.size(), 3u) << all.Joined();
   for (const auto& line : all.lines) EXPECT_EQ(line.rfind("scenes/Broken.json: $.objects[0].", 0), 0u) << line;
   EXPECT_TRUE(World::Get().AllObjects().empty()) << "a checked scene leaves nothing behind";
+}
+
+// A game about to start checks the scenes it is given and the files they
+// load, each file with its own lines as CheckAll gives them; a file they do
+// not load, a scene it is not given and a file named to be read later wait
+// for check-content.
+TEST_F(ContentTest, CheckStartChecksTheScenesItIsGivenAndWhatTheyLoad) {
+  Write("prefabs/Cut.json", R"({"root": {"name": )");
+  Write("prefabs/Unused.json", R"({"root": )");
+  Write("prefabs/Later.json", R"({"root": {"components": [{"type": "Guard", "fields": {"Speed": "fast"}}]}})");
+  Write("scenes/Broken.json", R"({"objects": [{"prefab": "prefabs/Cut"}]})");
+  Write("scenes/Start.json", R"({"objects": [{"components": [{"type": "Guard", "fields": {"Speed": 500}},
+    {"type": "Roster", "fields": {"Next": "prefabs/Later"}}]}, {"prefab": "prefabs/Guard"}]})");
+  Write("scenes/Other.json", R"({"objects": [{"components": [{"type": "Guard", "fields": {"Speed": 500}}]}]})");
+  const std::vector<std::string> start = Content::CheckStart({"Start", "Broken"}).lines;
+  ASSERT_EQ(start.size(), 3u) << ContentErrors{start}.Joined();
+  EXPECT_EQ(start[0].rfind("prefabs/Cut.json: $: expected valid JSON", 0), 0u) << start[0];
+  EXPECT_EQ(start[1].rfind("scenes/Broken.json: $.objects[0].prefab: expected ", 0), 0u) << start[1];
+  EXPECT_EQ(start[2], "scenes/Start.json: $.objects[0].components[0].fields.Speed: expected a speed a guard can run "
+                      "(at most 100)");
+  EXPECT_TRUE(Content::IsCached("prefabs/Guard")) << "what the check loaded stays for the game";
+  EXPECT_FALSE(Content::IsCached("prefabs/Later"));
+
+  const std::string all = Content::CheckAll().Joined();
+  for (const char* line : {"prefabs/Unused.json: $: expected valid JSON", "prefabs/Later.json: $.root.components[0]",
+                           "scenes/Other.json: $.objects[0]",
+                           "scenes/Start.json: $.objects[0].components[1].fields.Next: expected a guard that loads"})
+    EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
 }
 
 namespace {

@@ -93,6 +93,27 @@ TEST_F(RenderContent, ImagesThatCannotBeDecodedAreReportedNotCrashedOn) {
   EXPECT_NE(std::string::npos, errors.Joined().find("expected a PNG image")) << errors.Joined();
 }
 
+// Loading reads an image's header; its pixels are decoded when first asked
+// for. One cut short after its header loads with its size: drawn, it is
+// clear; check-content reports it.
+TEST_F(RenderContent, AnImageCutShortAfterItsHeaderIsReportedByCheckContentAndDrawnClear) {
+  Write("textures/Cut.png", Png(4, 2, std::vector<uint8_t>(4 * 2 * 4, 255)).substr(0, 40));
+  const std::string checked = Content::CheckAll().Joined();
+  EXPECT_NE(std::string::npos, checked.find("textures/Cut.png: $: expected a PNG image (the decoder says: "))
+      << checked;
+
+  Content::ClearCache();
+  ContentErrors errors;
+  const auto* cut = Content::Load<Texture>("textures/Cut.png", errors);
+  ASSERT_NE(nullptr, cut) << errors.Joined();
+  EXPECT_EQ(4, cut->width());
+  EXPECT_EQ(2, cut->height());
+  EXPECT_EQ(std::vector<uint8_t>(4 * 2 * 4, 0), cut->pixels());
+  std::vector<std::string> problems;
+  cut->CheckWhole(problems);
+  EXPECT_EQ(1u, problems.size()) << "the fault is kept once the pixels were asked for";
+}
+
 TEST_F(RenderContent, ASpriteCutsItsTextureAndSizesByPixelsPerUnit) {
   Write("textures/Atlas.png", Png(4, 2, std::vector<uint8_t>(4 * 2 * 4, 255)));
   Write("sprites/Right.json", R"({"type": "Sprite", "fields": {"texture": "textures/Atlas.png",
