@@ -448,11 +448,14 @@ TEST_F(RunnerTest, TheWinPageOffersAndInterstitialsInAReleaseBuild) {
     SCOPED_TRACE("level " + std::to_string(level));
     EXPECT_EQ(w.offered, level >= 3);
     const double stay = w.left - w.opened;
-    if (w.offered || w.giftOffered)
+    if (w.offered || w.giftOffered) {
       EXPECT_GT(stay, 3.0) << "no thanks appears after its delay";
-    else
+    } else {
       EXPECT_LT(stay, 2.5) << "the page moves on by itself";
-    if (w.interstitial >= 0) EXPECT_NEAR(w.interstitial, 0.5, 0.02);
+    }
+    if (w.interstitial >= 0) {
+      EXPECT_NEAR(w.interstitial, 0.5, 0.02);
+    }
   }
   EXPECT_LT(wins[0].interstitial, 0) << "no interstitial on the first level";
   EXPECT_GE(wins[1].interstitial, 0) << "the second win is the first one allowed";
